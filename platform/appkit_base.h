@@ -1,0 +1,47 @@
+// The base of our stand-in for the system's window framework (AppKit): the
+// export marker of its C++ interface and the geometry that screens and windows
+// share. Everything of the stand-in lives in namespace appkit.
+//
+// Geometry follows the platform's global screen space: points held as double,
+// origin at the bottom-left corner of the menu-bar screen, x growing to the
+// right, y growing upward. A rectangle is its bottom-left corner and its size.
+#ifndef PLATFORM_APPKIT_BASE_H
+#define PLATFORM_APPKIT_BASE_H
+
+// The platform library hides its symbols by default; the stand-in's classes
+// and functions are part of its interface and so carry this marker. Exception
+// types must be visible too, so that a throw in one object is caught in another.
+#define APPKIT_API __attribute__((visibility("default")))
+
+namespace appkit {
+
+struct Point {
+  double x = 0;
+  double y = 0;
+  friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct Size {
+  double width = 0;
+  double height = 0;
+  friend bool operator==(const Size&, const Size&) = default;
+};
+
+struct Rect {
+  Point origin;
+  Size size;
+
+  double MinX() const { return origin.x; }
+  double MinY() const { return origin.y; }
+  double MaxX() const { return origin.x + size.width; }
+  double MaxY() const { return origin.y + size.height; }
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+inline Rect MakeRect(double x, double y, double width, double height) {
+  return Rect{Point{x, y}, Size{width, height}};
+}
+
+}  // namespace appkit
+
+#endif  // PLATFORM_APPKIT_BASE_H
