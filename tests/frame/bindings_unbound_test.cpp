@@ -18,6 +18,7 @@
 
 namespace {
 
+// A null pointer result prints as 0: it is the 0 of pointer results.
 template <typename T>
 std::string Describe(T value) {
   if constexpr (std::is_same_v<T, const char*>) {
@@ -29,7 +30,6 @@ std::string Describe(T value) {
   }
 }
 
-// A null pointer result prints as 0: it is the 0 of pointer results.
 // Calls the binding with every argument value-initialised (zeros and nulls).
 template <typename R, typename... A>
 std::string CallWithZeros(R (*binding)(A...)) {
@@ -76,9 +76,10 @@ const std::map<std::string, std::string>& SpecialFallbacks() {
 TEST(UnboundBindings, EveryBindingGivesItsFallback) {
   ASSERT_EQ(GetFinaleBundleRef(), nullptr);
   const long lookups_before = FXPlatform_FunctionLookupCount();
-  const int edit_depth = FinaleEditDepth, mass_depth = MassEditDepth, tgf = LoadedTGFCounter;
   for (const Row& row : AllBindings()) {
     SCOPED_TRACE(row.name);
+    // Each row starts with no open edit, whatever the rows before it did.
+    FinaleEditDepth = MassEditDepth = LoadedTGFCounter = 0;
     std::string expected = row.has_result ? "0" : "no result";
     auto special = SpecialFallbacks().find(row.name);
     if (special != SpecialFallbacks().end()) expected = special->second;
@@ -88,10 +89,6 @@ TEST(UnboundBindings, EveryBindingGivesItsFallback) {
   }
   // Without a bundle nothing is asked of the platform's bundle lookup.
   EXPECT_EQ(FXPlatform_FunctionLookupCount(), lookups_before);
-  // Undo the counting the calls above did, so the counter tests start from 0.
-  FinaleEditDepth = edit_depth;
-  MassEditDepth = mass_depth;
-  LoadedTGFCounter = tgf;
 }
 
 TEST(UnboundBindings, TextMetricsFallbackZeroFillsTheRecord) {
