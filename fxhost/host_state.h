@@ -1,0 +1,43 @@
+// What the simulated host's functions share: the document they serve, and a
+// record of the calls a plug-in makes into them.
+//
+// The host runs one plug-in call at a time on one thread, as the real host
+// does; nothing here is locked.
+#ifndef FXHOST_HOST_STATE_H
+#define FXHOST_HOST_STATE_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fxhost/fxhost_export.h"
+
+namespace fxhost {
+
+class Document;
+
+// The document that the host functions serve. Not owned; null (the start)
+// serves an empty score without a selection.
+FXHOST_API void SetCurrentDocument(Document* document);
+FXHOST_API Document* CurrentDocument();
+
+// Host calls made since the start or the last reset, traced or not: one per
+// call of a host function, for counting a plug-in's calls cheaply.
+FXHOST_API std::uint64_t HostCallCount();
+FXHOST_API void ResetHostCallCount();
+// Called by every host function first.
+FXHOST_API void CountHostCall();
+
+// The trace: one line of text per host call, in order, "name(arguments) -> result".
+// Off at the start; while off, host functions neither format nor keep lines.
+FXHOST_API void SetHostCallTrace(bool on);
+FXHOST_API bool HostCallTraceOn();
+FXHOST_API const std::vector<std::string>& HostCallTrace();
+FXHOST_API void ClearHostCallTrace();
+// Appends one line (printf format) when the trace is on. Host functions test
+// HostCallTraceOn() first when their arguments are costly to describe.
+FXHOST_API void TraceHostCall(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace fxhost
+
+#endif  // FXHOST_HOST_STATE_H

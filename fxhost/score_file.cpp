@@ -1,0 +1,385 @@
+#include "fxhost/score_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <set>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace fxhost {
+
+namespace {
+
+using nlohmann::json;
+
+// Why a score was refused: a place in it and what is wrong there.
+struct Refusal {
+  std::string place;  // a JSON pointer ("" for the top level) or "line L, column C"
+  std::string what;
+};
+
+std::string EscapeToken(std::string_view token) {
+  std::string escaped;
+  for (char c : token) {
+    if (c == '~') {
+      escaped += "~0";
+    } else if (c == '/') {
+      escaped += "~1";
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+std::string Child(const std::string& pointer, std::string_view token) {
+  return pointer + "/" + EscapeToken(token);
+}
+std::string Child(const std::string& pointer, std::size_t index) {
+  return pointer + "/" + std::to_string(index);
+}
+
+// What a value is, for messages: "a string \"3-4\"", "an array", ...
+std::string Describe(const json& value) {
+  switch (value.type()) {
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return value.get<bool>() ? "true" : "false";
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned:
+      return value.dump();
+    case json::value_t::number_float:
+      return "the number " + value.dump();
+    case json::value_t::string: {
+      std::string text = value.get<std::string>();
+      if (text.size() > 40) text = text.substr(0, 37) + "...";
+      return "the string " + json(text).dump();
+    }
+    case json::value_t::object:
+      return "an object";
+    case json::value_t::array:
+      return "an array";
+    default:
+      return "a value of another kind";
+  }
+}
+
+std::int64_t IntegerIn(const json& value, const std::string& at, std::int64_t low, std::int64_t high) {
+  const std::string expected = "expected an integer from " + std::to_string(low) + " to " + std::to_string(high);
+  if (!value.is_number_integer()) throw Refusal{at, expected + ", found " + Describe(value)};
+  if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(high)) {
+    throw Refusal{at, expected + ", found " + value.dump()};
+  }
+  const auto number = value.get<std::int64_t>();
+  if (number < low || number > high) throw Refusal{at, expected + ", found " + value.dump()};
+  return number;
+}
+
+std::int32_t Int32(const json& value, const std::string& at) {
+  return static_cast<std::int32_t>(
+      IntegerIn(value, at, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+// Refuses any key of the object that is not one of known.
+void CheckKeys(const json& object, const std::string& at, std::initializer_list<std::string_view> known) {
+  for (const auto& [key, value] : object.items()) {
+    if (std::find(known.begin(), known.end(), key) != known.end()) continue;
+    std::string list;
+    for (std::string_view name : known) list += (list.empty() ? "" : ", ") + std::string(name);
+    throw Refusal{Child(at, key), "unknown key " + json(key).dump() + " (expected one of: " + list + ")"};
+  }
+}
+
+const json& Required(const json& object, const std::string& at, const char* key) {
+  auto it = object.find(key);
+  if (it == object.end()) throw Refusal{at, std::string("missing key \"") + key + "\""};
+  return *it;
+}
+
+// ---- "measures" ----------------------------------------------------------
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// N/D: N beats of a 1/D whole note; a whole note is 4096 EDU.
+std::int32_t TimeSignatureDuration(const std::string& text, const std::string& at) {
+  const std::string quoted = json(text).dump();
+  const auto slash = text.find('/');
+  const std::string_view beats = std::string_view(text).substr(0, slash);
+  const std::string_view unit = slash == std::string::npos ? std::string_view() : std::string_view(text).substr(slash + 1);
+  if (slash == std::string::npos || !AllDigits(beats) || !AllDigits(unit)) {
+    throw Refusal{at, quoted + " is not a time signature \"N/D\" such as \"3/4\", nor a duration in EDU"};
+  }
+  constexpr std::uint64_t kMaxEdu = std::numeric_limits<std::int32_t>::max();
+  // Longer digit strings are too long a measure anyway; this keeps the parse in range.
+  const std::uint64_t n = beats.size() > 12 ? kMaxEdu + 1 : std::stoull(std::string(beats));
+  const std::uint64_t d = unit.size() > 3 ? 0 : std::stoull(std::string(unit));
+  if (n < 1) throw Refusal{at, quoted + ": a measure needs at least 1 beat"};
+  if (d < 1 || d > 64 || (d & (d - 1)) != 0) {
+    throw Refusal{at, quoted + ": the beat must be 1, 2, 4, 8, 16, 32 or 64 (a whole note divided by a power of two)"};
+  }
+  // 4096 is a multiple of every allowed beat, so the duration is a whole number of EDU.
+  const std::uint64_t edu = n * (4096 / d);
+  if (edu > kMaxEdu) {
+    throw Refusal{at, quoted + " is too long: a measure lasts at most 2147483647 EDU"};
+  }
+  return static_cast<std::int32_t>(edu);
+}
+
+struct ReadContext {
+  Document& document;
+};
+
+void ReadMeasures(const json& value, const std::string& at, ReadContext& context) {
+  if (!value.is_array()) {
+    throw Refusal{at, "expected an array of measures (durations in EDU or time signatures such as \"3/4\"), found " +
+                          Describe(value)};
+  }
+  if (value.size() > static_cast<std::size_t>(Document::kMaxMeasures)) {
+    throw Refusal{at, std::to_string(value.size()) + " measures: a score has at most " +
+                          std::to_string(Document::kMaxMeasures)};
+  }
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const json& measure = value[i];
+    const std::string itemAt = Child(at, i);
+    std::int32_t duration = 0;
+    if (measure.is_string()) {
+      duration = TimeSignatureDuration(measure.get<std::string>(), itemAt);
+    } else if (measure.is_number_integer()) {
+      duration = static_cast<std::int32_t>(IntegerIn(measure, itemAt, 0, std::numeric_limits<std::int32_t>::max()));
+    } else {
+      throw Refusal{itemAt, "expected a duration in EDU (an integer from 0 to 2147483647) or a time signature such as "
+                            "\"3/4\", found " + Describe(measure)};
+    }
+    context.document.AppendMeasure(duration);
+  }
+}
+
+std::string WriteMeasures(const Document& document) {
+  if (document.MeasureCount() == 0) return "[]";
+  std::string text = "[";
+  for (int m = 1; m <= document.MeasureCount(); ++m) {
+    text += (m - 1) % 16 == 0 ? "\n    " : " ";
+    text += std::to_string(document.MeasureDuration(m));
+    if (m < document.MeasureCount()) text += ",";
+  }
+  return text + "\n  ]";
+}
+
+// ---- "tempo" -------------------------------------------------------------
+
+void ReadTempo(const json& value, const std::string& at, ReadContext& context) {
+  if (!value.is_array()) throw Refusal{at, "expected an array of tempo records, found " + Describe(value)};
+  std::int64_t previousMeasure = 0;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const json& item = value[i];
+    const std::string itemAt = Child(at, i);
+    if (!item.is_object()) {
+      throw Refusal{itemAt, "expected a tempo record {\"measure\", \"position\", \"tempo\", \"base\"}, found " +
+                                Describe(item)};
+    }
+    CheckKeys(item, itemAt, {"measure", "position", "tempo", "base"});
+    const std::int64_t measure = IntegerIn(Required(item, itemAt, "measure"), Child(itemAt, "measure"), 1, 65535);
+    EDTTempo record{};
+    record.position = Int32(Required(item, itemAt, "position"), Child(itemAt, "position"));
+    record.realTempo = Int32(Required(item, itemAt, "tempo"), Child(itemAt, "tempo"));
+    record.base = item.contains("base") ? Int32(item["base"], Child(itemAt, "base")) : 1000;
+    if (measure < previousMeasure) {
+      throw Refusal{Child(itemAt, "measure"), "tempo records out of order: measure " + std::to_string(measure) +
+                                                  " comes after measure " + std::to_string(previousMeasure) +
+                                                  " (list them in measure order)"};
+    }
+    previousMeasure = measure;
+    const auto owner = static_cast<std::uint16_t>(measure);
+    if (context.document.InsertTempoRecord(owner, -1, record) < 0) {
+      throw Refusal{itemAt, "measure " + std::to_string(measure) + " has more than " +
+                                std::to_string(Document::kMaxRecordsPerOwner) + " tempo records"};
+    }
+  }
+}
+
+std::string WriteTempo(const Document& document) {
+  std::string text;
+  for (std::uint16_t owner : document.TempoOwners()) {
+    for (const EDTTempo& record : document.TempoRecords(owner)) {
+      text += text.empty() ? "[\n" : ",\n";
+      text += "    {\"measure\": " + std::to_string(owner) + ", \"position\": " + std::to_string(record.position) +
+              ", \"tempo\": " + std::to_string(record.realTempo) + ", \"base\": " + std::to_string(record.base) + "}";
+    }
+  }
+  return text.empty() ? "[]" : text + "\n  ]";
+}
+
+// ---- the top level -------------------------------------------------------
+
+// Every top-level key, read and written in this order. A new key is one row.
+struct TopLevelKey {
+  std::string_view name;
+  bool required;
+  void (*read)(const json& value, const std::string& at, ReadContext& context);
+  std::string (*write)(const Document& document);  // the value's JSON text
+};
+constexpr TopLevelKey kTopLevelKeys[] = {
+    {"measures", true, &ReadMeasures, &WriteMeasures},
+    {"tempo", false, &ReadTempo, &WriteTempo},
+};
+
+void ReadTopLevel(const json& root, ReadContext& context) {
+  if (!root.is_object()) throw Refusal{"", "expected an object with \"measures\" and \"tempo\", found " + Describe(root)};
+  for (const auto& [key, value] : root.items()) {
+    const bool known = std::any_of(std::begin(kTopLevelKeys), std::end(kTopLevelKeys),
+                                   [&key = key](const TopLevelKey& k) { return k.name == key; });
+    if (known) continue;
+    std::string list;
+    for (const TopLevelKey& k : kTopLevelKeys) list += (list.empty() ? "" : ", ") + std::string(k.name);
+    throw Refusal{Child("", key), "unknown key " + json(key).dump() + " (expected one of: " + list + ")"};
+  }
+  for (const TopLevelKey& k : kTopLevelKeys) {
+    auto it = root.find(k.name);
+    if (it == root.end()) {
+      if (k.required) throw Refusal{"", "missing key \"" + std::string(k.name) + "\""};
+      continue;
+    }
+    k.read(*it, Child("", k.name), context);
+  }
+}
+
+// JSON itself allows a key twice and keeps one value; in a score file the
+// other value would be lost without a word, so a repeated key is refused.
+class RepeatedKeyCheck {
+ public:
+  bool operator()(int /*depth*/, json::parse_event_t event, json& parsed) {
+    switch (event) {
+      case json::parse_event_t::object_start:
+      case json::parse_event_t::array_start:
+        pointers_.push_back(NextChild());
+        frames_.push_back(Frame{event == json::parse_event_t::array_start, 0, {}, {}});
+        break;
+      case json::parse_event_t::object_end:
+      case json::parse_event_t::array_end:
+        if (!frames_.empty()) frames_.pop_back();
+        if (!pointers_.empty()) pointers_.pop_back();
+        break;
+      case json::parse_event_t::key: {
+        Frame& frame = frames_.back();
+        frame.key = parsed.get<std::string>();
+        if (!frame.keys.insert(frame.key).second) {
+          throw Refusal{Child(pointers_.back(), frame.key), "key " + json(frame.key).dump() + " appears twice"};
+        }
+        break;
+      }
+      case json::parse_event_t::value:
+        (void)NextChild();
+        break;
+    }
+    return true;
+  }
+
+ private:
+  struct Frame {
+    bool array;
+    std::size_t next;
+    std::set<std::string> keys;
+    std::string key;
+  };
+  // The pointer of the value that starts now inside the innermost container.
+  std::string NextChild() {
+    if (frames_.empty()) return "";
+    Frame& frame = frames_.back();
+    return frame.array ? Child(pointers_.back(), frame.next++) : Child(pointers_.back(), frame.key);
+  }
+
+  std::vector<Frame> frames_;
+  std::vector<std::string> pointers_;
+};
+
+// nlohmann's message reads "[json.exception.parse_error.101] parse error at
+// line 3, column 14: syntax error while parsing ..."; keep the place and the reason.
+Refusal SyntaxRefusal(const json::parse_error& error) {
+  const std::string what = error.what();
+  const auto line = what.find("line ");
+  const auto colon = line == std::string::npos ? std::string::npos : what.find(": ", line);
+  if (colon == std::string::npos) return Refusal{"byte " + std::to_string(error.byte), what};
+  return Refusal{what.substr(line, colon - line), what.substr(colon + 2)};
+}
+
+std::string Message(const std::string& name, const Refusal& refusal) {
+  return name + ": " + (refusal.place.empty() ? std::string("top level") : refusal.place) + ": " + refusal.what;
+}
+
+}  // namespace
+
+ScoreReadResult ParseScore(std::string_view text, const std::string& name) {
+  ScoreReadResult result;
+  auto document = std::make_unique<Document>();
+  try {
+    RepeatedKeyCheck check;
+    const json root = json::parse(text.begin(), text.end(), std::ref(check));
+    ReadContext context{*document};
+    ReadTopLevel(root, context);
+  } catch (const json::parse_error& error) {
+    result.error = Message(name, SyntaxRefusal(error));
+    return result;
+  } catch (const Refusal& refusal) {
+    result.error = Message(name, refusal);
+    return result;
+  }
+  result.document = std::move(document);
+  return result;
+}
+
+ScoreReadResult ReadScoreFile(const std::string& path) {
+  ScoreReadResult result;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    result.error = path + ": cannot open: " + std::strerror(errno);
+    return result;
+  }
+  std::string text;
+  char buffer[65536];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+  const bool failed = std::ferror(file) != 0;
+  const int readErrno = errno;
+  std::fclose(file);
+  if (failed) {
+    result.error = path + ": cannot read: " + std::strerror(readErrno);
+    return result;
+  }
+  return ParseScore(text, path);
+}
+
+std::string ScoreToJson(const Document& document) {
+  std::string text = "{";
+  for (const TopLevelKey& k : kTopLevelKeys) {
+    text += text.size() == 1 ? "\n  " : ",\n  ";
+    text += json(std::string(k.name)).dump() + ": " + k.write(document);
+  }
+  return text + "\n}\n";
+}
+
+bool WriteScoreFile(const Document& document, const std::string& path, std::string* error) {
+  const std::string text = ScoreToJson(document);
+  const std::string temporary = path + ".tmp";
+  auto fail = [&](const char* doing, int code) {
+    if (error != nullptr) *error = path + ": cannot " + doing + ": " + std::strerror(code);
+    std::remove(temporary.c_str());
+    return false;
+  };
+  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  if (file == nullptr) return fail("write", errno);
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  const int writeErrno = errno;
+  if (std::fclose(file) != 0 || !written) return fail("write", written ? errno : writeErrno);
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) return fail("replace", errno);
+  return true;
+}
+
+}  // namespace fxhost

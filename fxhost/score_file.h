@@ -1,0 +1,47 @@
+// Score files: the document that the simulated host serves, as JSON.
+//
+//   {"measures": [4096, "3/4", ...],
+//    "tempo": [{"measure": 1, "position": 0, "tempo": 67108, "base": 1000}, ...]}
+//
+// "measures" (required) lists the measures from measure 1 on, each a duration
+// in EDU or a time signature "N/D" (a quarter is 1024 EDU, so N/D is
+// N * 4096 / D EDU; D is a power of two up to 64). "tempo" (optional) lists
+// tempo records in measure order and, within a measure, in index order;
+// "base" may be left out and is then 1000. A record may belong to a measure
+// beyond the score's last one. Unknown keys are refused, so that a misspelt
+// key cannot go unnoticed.
+//
+// A file that does not follow this is refused as a whole with a message
+// "<file>: <place>: <what is wrong>", the place being a JSON pointer
+// ("/tempo/3/measure") or, for broken JSON, a line and column.
+#ifndef FXHOST_SCORE_FILE_H
+#define FXHOST_SCORE_FILE_H
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "fxhost/fxhost_export.h"
+#include "fxhost/score_document.h"
+
+namespace fxhost {
+
+struct ScoreReadResult {
+  std::unique_ptr<Document> document;  // null when the file was refused
+  std::string error;                   // why, when it was
+};
+
+// Reads and checks a score file.
+FXHOST_API ScoreReadResult ReadScoreFile(const std::string& path);
+// Checks score text; name is what messages call it (normally the file's path).
+FXHOST_API ScoreReadResult ParseScore(std::string_view text, const std::string& name);
+
+// The document as score file text (measures as EDU), which ParseScore reads back.
+FXHOST_API std::string ScoreToJson(const Document& document);
+// Writes ScoreToJson to path through a temporary file beside it, so that a
+// failed write leaves any earlier file whole. False, with a message, on failure.
+FXHOST_API bool WriteScoreFile(const Document& document, const std::string& path, std::string* error);
+
+}  // namespace fxhost
+
+#endif  // FXHOST_SCORE_FILE_H

@@ -1,0 +1,180 @@
+#include "fxhost/score_host_functions.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "frame/host/fx_functions.h"
+#include "fxhost/fxhost_export.h"
+#include "fxhost/host_state.h"
+#include "fxhost/score_document.h"
+
+using fxhost::CurrentDocument;
+using fxhost::HostCallTraceOn;
+using fxhost::TraceHostCall;
+
+namespace {
+
+constexpr int kTempoRecordSize = sizeof(EDTTempo);
+
+// Describes a data tag as its four characters when they are printable.
+std::string TagText(unsigned int tag) {
+  char text[16];
+  const char c[4] = {static_cast<char>(tag >> 24), static_cast<char>(tag >> 16),
+                     static_cast<char>(tag >> 8), static_cast<char>(tag)};
+  bool printable = true;
+  for (char ch : c) printable = printable && ch >= 0x20 && ch < 0x7F;
+  if (printable) {
+    std::snprintf(text, sizeof text, "'%c%c%c%c'", c[0], c[1], c[2], c[3]);
+  } else {
+    std::snprintf(text, sizeof text, "0x%08X", tag);
+  }
+  return text;
+}
+
+std::string KeyText(const EDataKey* key) {
+  if (key == nullptr) return "null";
+  return "{" + std::to_string(key->owner) + ", " + std::to_string(key->index) + "}";
+}
+
+// Only a buffer said to hold a whole record is read.
+std::string RecordText(const void* data, int size) {
+  if (data == nullptr) return "null";
+  if (size < kTempoRecordSize) return "buffer";
+  EDTTempo record;
+  std::memcpy(&record, data, sizeof record);
+  return "{" + std::to_string(record.position) + ", " + std::to_string(record.realTempo) + ", " +
+         std::to_string(record.base) + "}";
+}
+
+std::string SizeText(const int* size) { return size == nullptr ? "null" : std::to_string(*size); }
+
+const char* PointerText(const void* pointer) { return pointer == nullptr ? "null" : "buffer"; }
+
+void Fill(void* buffer, std::size_t size, const void* from, std::size_t length) {
+  if (buffer == nullptr) return;
+  std::memset(buffer, 0, size);
+  if (from != nullptr) std::memcpy(buffer, from, length);
+}
+
+}  // namespace
+
+extern "C" {
+
+FXHOST_API int FX_GetMeasureDuration(short zero, short measure, int version) {
+  fxhost::CountHostCall();
+  const fxhost::Document* document = CurrentDocument();
+  const int duration = document != nullptr ? document->MeasureDuration(measure) : 0;
+  TraceHostCall("FX_GetMeasureDuration(%d, %d, 0x%X) -> %d", zero, measure,
+                static_cast<unsigned>(version), duration);
+  return duration;
+}
+
+FXHOST_API short FX_GetCurERegions(void* regions, void* selection, void* extra, int version) {
+  fxhost::CountHostCall();
+  const fxhost::Document* document = CurrentDocument();
+  const EREGION* region =
+      document != nullptr && document->Selection().has_value() ? &*document->Selection() : nullptr;
+  const std::int16_t count = region != nullptr ? 1 : 0;
+  Fill(regions, fxhost::kRegionCountBufferSize, &count, sizeof count);
+  Fill(selection, fxhost::kRegionBufferSize, region, sizeof(EREGION));
+  Fill(extra, fxhost::kRegionExtraBufferSize, nullptr, 0);
+  if (HostCallTraceOn()) {
+    std::string selected = "none";
+    if (region != nullptr) {
+      const EREGION r = *region;
+      selected = "measure " + std::to_string(r.startMeasure) + " position " +
+                 std::to_string(r.startPosition) + " to measure " + std::to_string(r.endMeasure) +
+                 " position " + std::to_string(r.endPosition);
+    }
+    TraceHostCall("FX_GetCurERegions(%s, %s, %s, 0x%X) -> %d (%s)", PointerText(regions),
+                  PointerText(selection), PointerText(extra), static_cast<unsigned>(version), count,
+                  selected.c_str());
+  }
+  return count;
+}
+
+FXHOST_API short FX_LoadEData(unsigned int tag, EDataKey* key, void* data, int* size, int version) {
+  fxhost::CountHostCall();
+  const std::string sizeBefore = HostCallTraceOn() ? SizeText(size) : std::string();
+  const fxhost::Document* document = CurrentDocument();
+  const EDTTempo* record = nullptr;
+  if (tag == ot_TEMPO && key != nullptr && document != nullptr) {
+    record = document->TempoRecord(key->owner, key->index);
+  }
+  short result = 0;
+  if (record != nullptr) {
+    if (data == nullptr) {
+      // Existence query: the size, when asked for, is the record's.
+      if (size != nullptr) *size = kTempoRecordSize;
+      result = 1;
+    } else if (size != nullptr && *size >= kTempoRecordSize) {
+      std::memcpy(data, record, sizeof *record);
+      *size = kTempoRecordSize;
+      result = 1;
+    }
+  }
+  if (HostCallTraceOn()) {
+    TraceHostCall("FX_LoadEData(%s, %s, %s, %s, 0x%X) -> %d%s%s", TagText(tag).c_str(),
+                  KeyText(key).c_str(), PointerText(data), sizeBefore.c_str(),
+                  static_cast<unsigned>(version), result, result != 0 && data != nullptr ? " " : "",
+                  result != 0 && data != nullptr ? RecordText(data, kTempoRecordSize).c_str() : "");
+  }
+  return result;
+}
+
+FXHOST_API short FX_CreateEData(unsigned int tag, EDataKey* key, void* data, int size, int version) {
+  fxhost::CountHostCall();
+  const std::string keyBefore = HostCallTraceOn() ? KeyText(key) : std::string();
+  fxhost::Document* document = CurrentDocument();
+  short result = 0;
+  if (tag == ot_TEMPO && key != nullptr && data != nullptr && size == kTempoRecordSize &&
+      document != nullptr) {
+    EDTTempo record;
+    std::memcpy(&record, data, sizeof record);
+    const int index = document->InsertTempoRecord(key->owner, key->index, record);
+    if (index >= 0) {
+      key->index = static_cast<std::int16_t>(index);
+      result = 1;
+    }
+  }
+  if (HostCallTraceOn()) {
+    TraceHostCall("FX_CreateEData(%s, %s, %s, %d, 0x%X) -> %d%s", TagText(tag).c_str(),
+                  keyBefore.c_str(), RecordText(data, size).c_str(), size, static_cast<unsigned>(version),
+                  result, result != 0 ? (" index " + std::to_string(key->index)).c_str() : "");
+  }
+  return result;
+}
+
+FXHOST_API short FX_SaveEData(unsigned int tag, EDataKey* key, const void* data, int size, int version) {
+  fxhost::CountHostCall();
+  fxhost::Document* document = CurrentDocument();
+  short result = 0;
+  if (tag == ot_TEMPO && key != nullptr && data != nullptr && size == kTempoRecordSize &&
+      document != nullptr) {
+    EDTTempo record;
+    std::memcpy(&record, data, sizeof record);
+    result = document->ReplaceTempoRecord(key->owner, key->index, record) ? 1 : 0;
+  }
+  if (HostCallTraceOn()) {
+    TraceHostCall("FX_SaveEData(%s, %s, %s, %d, 0x%X) -> %d", TagText(tag).c_str(), KeyText(key).c_str(),
+                  RecordText(data, size).c_str(), size, static_cast<unsigned>(version), result);
+  }
+  return result;
+}
+
+FXHOST_API short FX_DeleteEData(unsigned int tag, EDataKey* key, int version) {
+  fxhost::CountHostCall();
+  fxhost::Document* document = CurrentDocument();
+  short result = 0;
+  if (tag == ot_TEMPO && key != nullptr && document != nullptr) {
+    result = document->DeleteTempoRecord(key->owner, key->index) ? 1 : 0;
+  }
+  if (HostCallTraceOn()) {
+    TraceHostCall("FX_DeleteEData(%s, %s, 0x%X) -> %d", TagText(tag).c_str(), KeyText(key).c_str(),
+                  static_cast<unsigned>(version), result);
+  }
+  return result;
+}
+
+}  // extern "C"
