@@ -91,14 +91,16 @@ CodecResult DecodeUtf8(const std::uint8_t* src, std::size_t length, UniChar* des
   const std::uint8_t* const end = src + length;
   UniChar* out = dest;
   while (p < end) {
-    // Most text is ASCII: widen eight bytes per step while it lasts.
-    while (end - p >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p, sizeof word);
-      if ((word & kAsciiBytesMask) != 0) break;
-      for (int i = 0; i < 8; ++i) out[i] = p[i];
-      p += 8;
-      out += 8;
+    // Most text is ASCII: widen sixteen bytes per step while it lasts. The
+    // fixed-length copy compiles to vector widening.
+    while (end - p >= 16) {
+      std::uint64_t w0, w1;
+      std::memcpy(&w0, p, sizeof w0);
+      std::memcpy(&w1, p + 8, sizeof w1);
+      if (((w0 | w1) & kAsciiBytesMask) != 0) break;
+      for (int i = 0; i < 16; ++i) out[i] = p[i];
+      p += 16;
+      out += 16;
     }
     if (p == end) break;
 
@@ -154,13 +156,14 @@ CodecResult EncodeUtf8(const UniChar* src, std::size_t count, std::uint8_t* dest
   std::uint8_t* out = dest;
   std::uint8_t* const end = dest + capacity;
   while (i < count) {
-    while (count - i >= 4 && end - out >= 4) {
-      std::uint64_t word;
-      std::memcpy(&word, src + i, sizeof word);
-      if ((word & kAsciiUnitsMask) != 0) break;
-      for (int k = 0; k < 4; ++k) out[k] = static_cast<std::uint8_t>(src[i + k]);
-      i += 4;
-      out += 4;
+    // ASCII runs narrow sixteen units per step.
+    while (count - i >= 16 && end - out >= 16) {
+      std::uint64_t w[4];
+      std::memcpy(w, src + i, sizeof w);
+      if (((w[0] | w[1] | w[2] | w[3]) & kAsciiUnitsMask) != 0) break;
+      for (int k = 0; k < 16; ++k) out[k] = static_cast<std::uint8_t>(src[i + k]);
+      i += 16;
+      out += 16;
     }
     if (i == count) break;
 

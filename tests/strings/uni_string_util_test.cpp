@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <clocale>
 #include <cstring>
@@ -325,6 +326,21 @@ TEST(Strlen, CountsUnitsBeforeTheTerminator) {
   EXPECT_EQ(U::UniChar_strlen(Z(u"").data()), 0u);
   EXPECT_EQ(U::UniChar_strlen(Z(u"a\U0001F600").data()), 3u);  // 1 + a pair
   EXPECT_EQ(U::UniChar_strlen(Units{'a', 0, 'b', 0}.data()), 1u);
+}
+
+// The scan reads aligned blocks of eight units: every start within a block
+// and every terminator position across several blocks must count the same.
+TEST(Strlen, CountsFromEveryAlignment) {
+  alignas(16) unsigned short buffer[64];
+  for (unsigned long start = 0; start < 8; ++start) {
+    for (unsigned long length = 0; start + length < 64; ++length) {
+      std::fill(std::begin(buffer), std::end(buffer), 0);  // zeros before the text must not count
+      for (unsigned long i = 0; i < length; ++i) buffer[start + i] = static_cast<unsigned short>(0x0100 + i);
+      buffer[start + length] = 0;
+      if (start + length + 1 < 64) buffer[start + length + 1] = 'x';
+      ASSERT_EQ(U::UniChar_strlen(buffer + start), length) << "start " << start;
+    }
+  }
 }
 
 // --- Numbers ----------------------------------------------------------------
