@@ -88,6 +88,7 @@ struct StepCase {
   double upper;
   double expected;
 };
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 
 class StepTest : public HelperTest, public testing::WithParamInterface<StepCase> {};
 
@@ -121,6 +122,7 @@ struct PositionPair {
   void (*store)(OpaqueCocoaWindow*, short*, short*);
   void (*restore)(OpaqueCocoaWindow*, short*, short*);
 };
+void PrintTo(const PositionPair& c, std::ostream* os) { *os << c.name; }
 
 class PositionTest : public HelperTest, public testing::WithParamInterface<PositionPair> {};
 
@@ -175,6 +177,7 @@ struct TitleCase {
   const char* text;
   std::u16string expected;
 };
+void PrintTo(const TitleCase& c, std::ostream* os) { *os << c.name; }
 
 class TitleTest : public HelperTest, public testing::WithParamInterface<TitleCase> {};
 
@@ -218,6 +221,7 @@ struct ItoaCase {
   int value;
   const char* expected;
 };
+void PrintTo(const ItoaCase& c, std::ostream* os) { *os << c.name; }
 
 class ItoaTest : public testing::TestWithParam<ItoaCase> {};
 
@@ -249,6 +253,7 @@ struct PascalCase {
   std::string source;  // converted with its terminator
   std::size_t copied;
 };
+void PrintTo(const PascalCase& c, std::ostream* os) { *os << c.name; }
 
 class PascalTest : public testing::TestWithParam<PascalCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ struct MessageCase {
   bool answer;
   Calls calls;
 };
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name; }
 
 class MessageTest : public StringMsgBoxTest, public testing::WithParamInterface<MessageCase> {};
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <memory>
-#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -31,6 +31,24 @@ TEST(LogTest, FormatFillsPlaceholdersInOrder) {
   EXPECT_EQ(appkit::FormatLogMessage("[%@]", {"%@%%"}), "[%@%%]");  // objects are not formats
 }
 
+// "yyyy-mm-dd hh:mm:ss.mmm appkit_standin_test[pid] message\n".
+bool IsStampedLine(const std::string& line, const std::string& message) {
+  const std::string stamp = "DDDD-DD-DD DD:DD:DD.DDD ";
+  if (line.size() < stamp.size()) return false;
+  for (std::size_t i = 0; i < stamp.size(); ++i) {
+    const bool digit = std::isdigit(static_cast<unsigned char>(line[i])) != 0;
+    if (stamp[i] == 'D' ? !digit : line[i] != stamp[i]) return false;
+  }
+  const std::string name = "appkit_standin_test[";
+  std::size_t at = stamp.size();
+  if (line.compare(at, name.size(), name) != 0) return false;
+  at += name.size();
+  const std::size_t digits_start = at;
+  while (at < line.size() && std::isdigit(static_cast<unsigned char>(line[at])) != 0) ++at;
+  if (at == digits_start) return false;
+  return line.substr(at) == "] " + message + "\n";
+}
+
 TEST(LogTest, WithoutCaptureWritesStampedLineToStandardError) {
   std::FILE* file = std::tmpfile();
   ASSERT_NE(file, nullptr);
@@ -47,9 +65,7 @@ TEST(LogTest, WithoutCaptureWritesStampedLineToStandardError) {
   char chunk[256];
   while (std::size_t n = std::fread(chunk, 1, sizeof chunk, file)) written.append(chunk, n);
   std::fclose(file);
-  EXPECT_TRUE(std::regex_match(
-      written, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} appkit_standin_test\[\d+\] Name Reason\n)")))
-      << written;
+  EXPECT_TRUE(IsStampedLine(written, "Name Reason")) << written;
 }
 
 TEST(LogTest, NewestCaptureGetsMessages) {

@@ -82,6 +82,7 @@ struct MeasureCase {
   std::optional<Rect> frame;  // none: a null window
   GlueRect expected;          // top, left, bottom, right
 };
+void PrintTo(const MeasureCase& c, std::ostream* os) { *os << c.name; }
 
 class MeasureTest : public GlueTest, public testing::WithParamInterface<MeasureCase> {};
 
@@ -151,6 +152,7 @@ struct PlaceCase {
   int left;
   std::optional<Rect> expected;  // none: the window stays where it was
 };
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
 
 class PlaceTest : public GlueTest, public testing::WithParamInterface<PlaceCase> {};
 
@@ -202,6 +204,7 @@ struct ResizeCase {
   int width;
   Rect expected;
 };
+void PrintTo(const ResizeCase& c, std::ostream* os) { *os << c.name; }
 
 class ResizeTest : public GlueTest, public testing::WithParamInterface<ResizeCase> {};
 
@@ -278,6 +281,7 @@ struct TitleCopyCase {
   unsigned long capacity;
   Units expected;  // the whole buffer of 8 units afterwards
 };
+void PrintTo(const TitleCopyCase& c, std::ostream* os) { *os << c.name; }
 
 class TitleCopyTest : public GlueTest, public testing::WithParamInterface<TitleCopyCase> {};
 
