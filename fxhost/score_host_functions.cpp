@@ -1,6 +1,7 @@
 #include "fxhost/score_host_functions.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -34,7 +35,9 @@ std::string TagText(unsigned int tag) {
 
 std::string KeyText(const EDataKey* key) {
   if (key == nullptr) return "null";
-  return "{" + std::to_string(key->owner) + ", " + std::to_string(key->index) + "}";
+  char text[32];
+  std::snprintf(text, sizeof text, "{%u, %d}", static_cast<unsigned>(key->owner), key->index);
+  return text;
 }
 
 // Only a buffer said to hold a whole record is read.
@@ -43,8 +46,9 @@ std::string RecordText(const void* data, int size) {
   if (size < kTempoRecordSize) return "buffer";
   EDTTempo record;
   std::memcpy(&record, data, sizeof record);
-  return "{" + std::to_string(record.position) + ", " + std::to_string(record.realTempo) + ", " +
-         std::to_string(record.base) + "}";
+  char text[48];
+  std::snprintf(text, sizeof text, "{%d, %d, %d}", record.position, record.realTempo, record.base);
+  return text;
 }
 
 std::string SizeText(const int* size) { return size == nullptr ? "null" : std::to_string(*size); }
@@ -80,16 +84,15 @@ FXHOST_API short FX_GetCurERegions(void* regions, void* selection, void* extra, 
   Fill(selection, fxhost::kRegionBufferSize, region, sizeof(EREGION));
   Fill(extra, fxhost::kRegionExtraBufferSize, nullptr, 0);
   if (HostCallTraceOn()) {
-    std::string selected = "none";
+    char selected[96] = "none";
     if (region != nullptr) {
       const EREGION r = *region;
-      selected = "measure " + std::to_string(r.startMeasure) + " position " +
-                 std::to_string(r.startPosition) + " to measure " + std::to_string(r.endMeasure) +
-                 " position " + std::to_string(r.endPosition);
+      std::snprintf(selected, sizeof selected, "measure %d position %d to measure %d position %d",
+                    r.startMeasure, r.startPosition, r.endMeasure, r.endPosition);
     }
     TraceHostCall("FX_GetCurERegions(%s, %s, %s, 0x%X) -> %d (%s)", PointerText(regions),
                   PointerText(selection), PointerText(extra), static_cast<unsigned>(version), count,
-                  selected.c_str());
+                  selected);
   }
   return count;
 }
@@ -139,9 +142,11 @@ FXHOST_API short FX_CreateEData(unsigned int tag, EDataKey* key, void* data, int
     }
   }
   if (HostCallTraceOn()) {
+    char created[24] = "";
+    if (result != 0) std::snprintf(created, sizeof created, " index %d", key->index);
     TraceHostCall("FX_CreateEData(%s, %s, %s, %d, 0x%X) -> %d%s", TagText(tag).c_str(),
                   keyBefore.c_str(), RecordText(data, size).c_str(), size, static_cast<unsigned>(version),
-                  result, result != 0 ? (" index " + std::to_string(key->index)).c_str() : "");
+                  result, created);
   }
   return result;
 }
