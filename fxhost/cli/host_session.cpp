@@ -1,0 +1,51 @@
+#include "fxhost/cli/host_session.h"
+
+#include <vector>
+
+#include "platform/cf_string.h"
+
+namespace fxhost::cli {
+
+HostSession::~HostSession() { Terminate(); }
+
+StartReport HostSession::Start(std::uint32_t hostVersion) {
+  StartReport report;
+  const EntryPoints& e = module_.entry();
+  // main only checks that it gets something; a host passes its own arguments.
+  static char program[] = "fxhost";
+  static char* arguments[] = {program, nullptr};
+  report.mainResult = e.main(1, arguments);
+  report.hostVersion = hostVersion;
+  report.negotiatedVersion = e.version(hostVersion);
+  report.initResult = e.init(nullptr, &report.initFlags);
+  report.enumerateResult = e.enumerate(nullptr, 0, &report.entry);
+  ExtensionEnumRecord second{};
+  report.secondEntryResult = e.enumerate(nullptr, 1, &second);
+  started_ = true;
+  return report;
+}
+
+int HostSession::MenuStatus() const { return module_.entry().menuStatus(); }
+
+short HostSession::Invoke(OpaqueCocoaWindow* window, EREGION* region) const {
+  return module_.entry().invoke(window, nullptr, region);
+}
+
+void HostSession::Terminate() {
+  if (!started_ || terminated_) return;
+  module_.entry().terminate();
+  terminated_ = true;
+}
+
+std::string RecordText(const std::uint16_t* field, std::size_t units) {
+  std::size_t length = 0;
+  while (length < units && field[length] != 0) ++length;
+  CFStringRef text = CFStringCreateWithCharacters(kCFAllocatorDefault, field, static_cast<CFIndex>(length));
+  if (text == nullptr) return {};
+  std::vector<char> utf8(length * 3 + 1);
+  const bool ok = CFStringGetCString(text, utf8.data(), static_cast<CFIndex>(utf8.size()), kCFStringEncodingUTF8);
+  CFRelease(text);
+  return ok ? std::string(utf8.data()) : std::string();
+}
+
+}  // namespace fxhost::cli

@@ -1,0 +1,34 @@
+// The --select option: which region of the score the host hands the plug-in.
+//
+//   none             no region
+//   5-12             measures 5 to 12, whole
+//   7                measure 7, whole
+//   1:512-2:3071     from measure 1 at EDU 512 to measure 2 at EDU 3071 (both inclusive)
+//   3:0-3:end        measure 3 from EDU 0 to its end
+#ifndef FXHOST_CLI_SELECTION_SPEC_H
+#define FXHOST_CLI_SELECTION_SPEC_H
+
+#include <optional>
+#include <string>
+
+#include "frame/host/fx_types.h"
+#include "fxhost/score_document.h"
+
+namespace fxhost::cli {
+
+struct SelectionParse {
+  bool ok = false;
+  std::optional<EREGION> region;  // empty for "none"
+  std::string error;              // what is wrong, when not ok
+};
+
+// Checks the text against the score: measures must exist, positions must lie
+// inside their measure, and the region must not end before it starts.
+SelectionParse ParseSelection(const std::string& text, const Document& score);
+
+// The region as --select would write it.
+std::string DescribeRegion(const EREGION& region);
+
+}  // namespace fxhost::cli
+
+#endif  // FXHOST_CLI_SELECTION_SPEC_H

@@ -1,0 +1,30 @@
+// The tempo of a score drawn as a picture: beats per minute against the score
+// position, as the step curve that playback follows.
+#ifndef FXHOST_CLI_TEMPO_PLOT_H
+#define FXHOST_CLI_TEMPO_PLOT_H
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frame/host/fx_types.h"
+#include "fxhost/cli/tempo_listing.h"
+#include "fxhost/score_document.h"
+
+namespace fxhost::cli {
+
+struct PlotRequest {
+  std::optional<EREGION> region;         // shaded when present
+  std::optional<TempoRow> closingRecord;  // marked when present
+  int beatUnit = 2;
+  bool dotted = false;
+  std::string title;
+};
+
+// An SVG document: measure lines with numbers, the region shaded, the tempo
+// as a step curve, the closing record marked.
+std::string TempoPlotSvg(const Document& score, const PlotRequest& request);
+
+}  // namespace fxhost::cli
+
+#endif  // FXHOST_CLI_TEMPO_PLOT_H

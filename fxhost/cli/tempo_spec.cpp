@@ -1,0 +1,65 @@
+#include "fxhost/cli/tempo_spec.h"
+
+#include <charconv>
+
+namespace fxhost::cli {
+
+namespace {
+int UnitIndex(char letter) {
+  switch (letter) {
+    case 's': return 0;
+    case 'e': return 1;
+    case 'q': return 2;
+    case 'h': return 3;
+    case 'w': return 4;
+    default: return -1;
+  }
+}
+}  // namespace
+
+std::optional<TempoMark> ParseTempoMark(const std::string& text, std::string* error) {
+  TempoMark mark;
+  std::string_view rest(text);
+  if (rest.empty() || UnitIndex(rest[0]) < 0) {
+    *error = "'" + text + "' does not start with a beat unit (s, e, q, h or w)";
+    return std::nullopt;
+  }
+  mark.unit = UnitIndex(rest[0]);
+  rest.remove_prefix(1);
+  if (!rest.empty() && rest[0] == '.') {
+    mark.dotted = true;
+    rest.remove_prefix(1);
+  }
+  if (rest.empty() || rest[0] != '=') {
+    *error = "'" + text + "' lacks '=' between the beat unit and the count, as in q=120";
+    return std::nullopt;
+  }
+  rest.remove_prefix(1);
+  const char* end = rest.data() + rest.size();
+  auto [ptr, ec] = std::from_chars(rest.data(), end, mark.count);
+  if (rest.empty() || ec != std::errc() || ptr != end || mark.count <= 0) {
+    *error = "'" + text + "' does not end with a count of beats per minute, as in q=120";
+    return std::nullopt;
+  }
+  return mark;
+}
+
+int BeatLength(int unit, bool dotted) {
+  static constexpr int kBeats[] = {256, 512, 1024, 2048, 4096};
+  const int beat = unit >= 0 && unit <= 4 ? kBeats[unit] : 1024;
+  return dotted ? beat * 3 / 2 : beat;
+}
+
+double BeatsPerMinute(int realTempo, int beatLength) {
+  // realTempo = EDU per millisecond * 65536, so beats per minute =
+  // realTempo * 60000 / (65536 * beatLength).
+  return static_cast<double>(realTempo) * 60000.0 / (65536.0 * beatLength);
+}
+
+std::string UnitName(int unit, bool dotted) {
+  static const char* const kNames[] = {"s", "e", "q", "h", "w"};
+  std::string name = unit >= 0 && unit <= 4 ? kNames[unit] : "q";
+  return dotted ? name + "." : name;
+}
+
+}  // namespace fxhost::cli

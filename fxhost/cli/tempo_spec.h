@@ -1,0 +1,33 @@
+// Tempo texts of the command line: a beat unit, an optional dot and a count
+// of beats per minute, as a musician writes a metronome mark.
+//
+//   q=120    quarter = 120        units: s sixteenth, e eighth, q quarter,
+//   h.=40    dotted half = 40            h half, w whole
+#ifndef FXHOST_CLI_TEMPO_SPEC_H
+#define FXHOST_CLI_TEMPO_SPEC_H
+
+#include <optional>
+#include <string>
+
+namespace fxhost::cli {
+
+struct TempoMark {
+  int unit = 2;         // 0 sixteenth .. 4 whole, as the dialog's unit buttons
+  bool dotted = false;
+  int count = 0;        // beats per minute
+};
+
+// The mark, or empty with error saying what is wrong. The count is not
+// range-checked here: judging it is the dialog's job.
+std::optional<TempoMark> ParseTempoMark(const std::string& text, std::string* error);
+
+// The beat length in EDU of a unit index (1024 for an index outside 0..4) and dot.
+int BeatLength(int unit, bool dotted);
+// Beats per minute of a real tempo (EDU per millisecond times 65536) for a beat.
+double BeatsPerMinute(int realTempo, int beatLength);
+// "q", "h." and so on.
+std::string UnitName(int unit, bool dotted);
+
+}  // namespace fxhost::cli
+
+#endif  // FXHOST_CLI_TEMPO_SPEC_H
