@@ -44,7 +44,9 @@ SelectionParse ParseSelection(const std::string& text, const Document& score) {
     result.ok = true;
     return result;
   }
-  const auto dash = text.find('-', 1);
+  // The dash between the two ends; one right after a colon is a minus sign.
+  auto dash = text.find('-', 1);
+  while (dash != std::string::npos && text[dash - 1] == ':') dash = text.find('-', dash + 1);
   const std::string_view whole(text);
   const std::string_view first = whole.substr(0, dash);
   const std::string_view last = dash == std::string::npos ? first : whole.substr(dash + 1);
