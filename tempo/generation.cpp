@@ -87,7 +87,7 @@ short QKTM_StartProcess(structUserPrefs* prefs, EREGION* region) {
   const EREGION r = *region;
   const std::int32_t S = QKTM_CalcRealTempo(p.startUnit, p.startBpm, p.startModifier, kTempoDivisor);
   const std::int32_t E = QKTM_CalcRealTempo(p.stopUnit, p.stopBpm, p.stopModifier, kTempoDivisor);
-  // Measured before the removal, which changes no duration but is the host's business.
+  // The length is taken before anything is removed.
   const std::int32_t D = QKTM_GetSelectionDuration(region);
   (void)QKTM_Remove(region);
 
