@@ -12,10 +12,6 @@
 #include <new>
 #include <type_traits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
 
 using Util = FinPIUniStringUtil;
@@ -166,38 +162,13 @@ unsigned short* FinPIUniStringUtil::UniChar_Utf16encode(unsigned short* dest, un
   return dest;
 }
 
-#if defined(__SSE2__)
-// Every conversion starts by measuring its text, so this scans eight units per
-// step. Loads are 16-byte aligned: such a load never crosses a page, so reading
-// the rest of the block that holds the terminator (or the part of the first
-// block before s) cannot fault, as in the C library's own strlen. Those bytes
-// are outside the text, hence the exemption from the address sanitizer.
-__attribute__((no_sanitize("address"))) unsigned long FinPIUniStringUtil::UniChar_strlen(const unsigned short* s) {
-  const auto start = reinterpret_cast<std::uintptr_t>(s);
-  if ((start & 1) != 0) {  // units off their natural alignment would straddle lanes
-    const unsigned short* p = s;
-    while (*p != 0) ++p;
-    return static_cast<unsigned long>(p - s);
-  }
-  const __m128i zero = _mm_setzero_si128();
-  const auto* block = reinterpret_cast<const __m128i*>(start & ~std::uintptr_t{15});
-  // Two mask bits per unit; drop those of the bytes before s.
-  unsigned int zeros = static_cast<unsigned int>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_load_si128(block), zero)));
-  zeros &= ~0u << (start & 15);
-  while (zeros == 0) {
-    ++block;
-    zeros = static_cast<unsigned int>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_load_si128(block), zero)));
-  }
-  const std::uintptr_t terminator = reinterpret_cast<std::uintptr_t>(block) + static_cast<unsigned>(__builtin_ctz(zeros));
-  return static_cast<unsigned long>((terminator - start) / 2);
-}
-#else
+// A plain scan: reading past the terminator, as a vectorised scan would, is
+// not worth an exemption from the address sanitizer for texts this short.
 unsigned long FinPIUniStringUtil::UniChar_strlen(const unsigned short* s) {
   const unsigned short* p = s;
   while (*p != 0) ++p;
   return static_cast<unsigned long>(p - s);
 }
-#endif
 
 int FinPIUniStringUtil::UniChar_strcmp(const unsigned short* a, const unsigned short* b) {
   return UniChar_strncmp(a, b, kNoLimit);
