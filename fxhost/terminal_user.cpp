@@ -1,0 +1,156 @@
+#include "fxhost/terminal_user.h"
+
+#include <cstdio>
+#include <istream>
+#include <ostream>
+#include <utility>
+
+namespace fxhost {
+
+namespace {
+
+std::string Id(short id) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%5d  ", id);
+  return text;
+}
+
+std::string ControlLine(const ControlView& c) {
+  std::string body;
+  switch (c.kind) {
+    case ControlKind::kButton:
+      body = c.isDefault ? "<< " + c.label + " >>" : "< " + c.label + " >";
+      break;
+    case ControlKind::kRadio:
+      body = std::string(c.on ? "(*) " : "( ) ") + c.label;
+      break;
+    case ControlKind::kCheckBox:
+      body = std::string(c.on ? "[x] " : "[ ] ") + c.label;
+      break;
+    case ControlKind::kNumber:
+      body = "[" + c.text + "]  " + c.label;
+      break;
+    case ControlKind::kArrows:
+      body = "[up/down]  steps field " + std::to_string(c.field) + " within " + std::to_string(c.min) + ".." +
+             std::to_string(c.max);
+      break;
+    case ControlKind::kLabel:
+      body = c.label;
+      break;
+  }
+  return Id(c.id) + body;
+}
+
+std::string Picture(const UserView& view) {
+  std::string picture;
+  if (view.dialog != nullptr) picture += DrawDialog(*view.dialog);
+  if (view.box != nullptr) picture += DrawMessageBox(*view.box);
+  return picture;
+}
+
+}  // namespace
+
+std::string DrawDialog(const DialogView& view) {
+  const GlueFrame& f = view.frame;
+  std::string text = "Dialog " + std::to_string(view.id) + " \"" + view.title + "\"  window at left " +
+                     std::to_string(f.left) + ", top " + std::to_string(f.top) + ", " + std::to_string(f.Width()) +
+                     " x " + std::to_string(f.Height()) + "\n";
+  const std::string* group = nullptr;
+  for (const ControlView& c : view.controls) {
+    if (c.kind == ControlKind::kRadio && (group == nullptr || *group != c.group)) {
+      text += "       " + c.group + ":\n";
+    }
+    group = c.kind == ControlKind::kRadio ? &c.group : nullptr;
+    text += ControlLine(c);
+    if (view.focus == c.id) text += "   <- focus";
+    if (!c.visible) text += "   (hidden)";
+    text += "\n";
+  }
+  return text;
+}
+
+std::string DrawMessageBox(const MessageBoxView& box) {
+  std::string text = "+-- message ----------------------------------------\n";
+  std::string::size_type start = 0;
+  while (true) {
+    const auto end = box.text.find('\n', start);
+    text += "| " + box.text.substr(start, end - start) + "\n";
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  text += "+-- ";
+  for (std::size_t i = 0; i < box.answers.size(); ++i) text += (i > 0 ? " | " : "") + ("answer " + AnswerWord(box.answers[i]));
+  return text + "\n";
+}
+
+std::string ActionHelp() {
+  return "Actions (several on one line separated by ';'):\n"
+         "  click ID        press a button, select a radio button, toggle a check box\n"
+         "  set ID on|off   put a check box in that state\n"
+         "  type ID TEXT    replace a number field's text (\"\" empties it)\n"
+         "  up ID, down ID  press a field's arrows (ID: the arrows or the field)\n"
+         "  answer WORD     answer a message box: ok, cancel, yes, no\n"
+         "  move X Y        drag the window's top-left corner to X, Y (y downward)\n"
+         "  show            draw the dialog again\n"
+         "  help            this list\n"
+         "The end of the input (Ctrl-D) cancels the dialog.\n";
+}
+
+TerminalUser::TerminalUser(std::istream& in, std::ostream& out, std::string name)
+    : in_(in), out_(out), name_(std::move(name)) {}
+
+std::optional<UserAction> TerminalUser::NextAction(const UserView& view) {
+  while (true) {
+    const std::string picture = Picture(view);
+    if (!queued_.empty()) {
+      UserAction action = std::move(queued_.front());
+      queued_.pop_front();
+      // show and help are the terminal's own; show draws the dialog as the
+      // actions before it on the line have left it.
+      if (action.kind == ActionKind::kShow) {
+        out_ << picture;
+        drawn_ = picture;
+      } else if (action.kind == ActionKind::kHelp) {
+        out_ << ActionHelp();
+      } else {
+        return action;
+      }
+      continue;
+    }
+    if (picture != drawn_) {
+      out_ << picture;
+      drawn_ = picture;
+    }
+    out_ << (view.box != nullptr ? "answer> " : "> ") << std::flush;
+    std::string line;
+    if (!std::getline(in_, line)) {
+      out_ << "\n(end of input)\n";
+      return std::nullopt;
+    }
+    const ActionParseResult parsed = ParseTerminalLine(line, name_, ++line_);
+    if (!parsed.error.empty()) {
+      out_ << "error: " << parsed.error << " (help lists the actions)\n";
+      continue;
+    }
+    queued_.insert(queued_.end(), parsed.actions.begin(), parsed.actions.end());
+  }
+}
+
+bool TerminalUser::Refused(const UserAction&, const std::string& reason) {
+  out_ << "error: " << reason << "\n";
+  if (!queued_.empty()) {
+    out_ << "(the rest of the line was not carried out)\n";
+    queued_.clear();
+  }
+  return true;
+}
+
+std::vector<UserAction> TerminalUser::Unused() const {
+  std::vector<UserAction> unused;
+  for (const UserAction& action : queued_) {
+    if (action.kind != ActionKind::kShow && action.kind != ActionKind::kHelp) unused.push_back(action);
+  }
+  return unused;
+}
+
+}  // namespace fxhost
