@@ -17,6 +17,7 @@ WatchingUser::WatchingUser(const std::string& script) : script_(Actions(script))
 std::optional<fxhost::UserAction> WatchingUser::NextAction(const fxhost::UserView& view) {
   if (view.dialog != nullptr) dialogs.push_back(*view.dialog);
   if (view.box != nullptr) boxes.push_back(*view.box);
+  if (watch) watch(view);
   return script_.NextAction(view);
 }
 

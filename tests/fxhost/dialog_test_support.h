@@ -4,6 +4,7 @@
 #ifndef TESTS_FXHOST_DIALOG_TEST_SUPPORT_H
 #define TESTS_FXHOST_DIALOG_TEST_SUPPORT_H
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ class WatchingUser : public fxhost::DialogUser {
   // Each message box, once per time an action was asked for while it waited.
   std::vector<fxhost::MessageBoxView> boxes;
   std::vector<std::string> refusals;
+  // Called each time an action is asked for, before the script gives it.
+  std::function<void(const fxhost::UserView&)> watch;
 
  private:
   fxhost::ScriptUser script_;
