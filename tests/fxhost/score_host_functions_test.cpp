@@ -285,7 +285,7 @@ TEST(Registration, MakesTheLibraryTheHostBundle) {
   };
   EXPECT_EQ(lookup("FX_LoadEData"), reinterpret_cast<void*>(&FX_LoadEData));
   EXPECT_EQ(lookup("FX_GetMeasureDuration"), reinterpret_cast<void*>(&FX_GetMeasureDuration));
-  EXPECT_EQ(lookup("FX_Dialog"), nullptr);  // not served by this library
+  EXPECT_EQ(lookup("FX_FontDialog"), nullptr);  // not served by this library
 }
 
 }  // namespace
