@@ -1,0 +1,239 @@
+#include "fxhost/cli/run_command.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "fxhost/cli/demo_score.h"
+#include "fxhost/cli/selection_spec.h"
+#include "fxhost/cli/tempo_listing.h"
+#include "fxhost/cli/tempo_plot.h"
+#include "fxhost/dialog_manager.h"
+#include "fxhost/dialog_user.h"
+#include "fxhost/host_state.h"
+#include "fxhost/score_file.h"
+#include "fxhost/terminal_user.h"
+#include "fxhost/window_system.h"
+
+namespace fxhost::cli {
+
+namespace {
+
+std::string Plural(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string ReadFile(const std::string& path, bool* ok) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  *ok = static_cast<bool>(in) || in.eof();
+  return text.str();
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+std::string ButtonsText(unsigned short style) {
+  std::string text;
+  for (short answer : MessageBoxAnswers(style)) text += (text.empty() ? "" : "/") + AnswerWord(answer);
+  return text;
+}
+
+const char* CommandName(short id) {
+  switch (id) {
+    case 1: return "OK";
+    case 2: return "Cancel";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+RunContext::RunContext(HostSession& session, std::ostream& out, std::ostream& err)
+    : session_(session), out_(out), err_(err) {
+  // The host's document window, which the plug-in gets as its dialogs' parent.
+  document_window_ = std::make_unique<appkit::Window>(HostDialogFrame(1200, 800), u"Score");
+}
+
+RunContext::~RunContext() { SetCurrentDocument(nullptr); }
+
+int RunContext::Fail(int status, const std::string& message) {
+  err_ << "fxhost: " << message << "\n";
+  return status;
+}
+
+bool RunContext::Open(const RunOptions& options) {
+  if (options.score.empty() && score_.document) return true;
+  ScoreReadResult read = options.score.empty() ? ParseScore(DemoScoreJson(), "demo score")
+                                               : ReadScoreFile(options.score);
+  if (!read.document) {
+    Fail(kExitUsage, read.error + "; fix the file or leave out --score for the demo");
+    return false;
+  }
+  score_.document = std::move(read.document);
+  score_.path = options.score;
+  score_.name = options.score.empty() ? "the demo score" : options.score;
+  SetCurrentDocument(score_.document.get());
+  return true;
+}
+
+bool RunContext::SelectRegion(const RunOptions& options, std::optional<EREGION>* region) {
+  const Document& score = *score_.document;
+  const std::string text = options.select.empty() ? "1-" + std::to_string(score.MeasureCount()) : options.select;
+  const SelectionParse parsed = ParseSelection(text, score);
+  if (!parsed.ok) {
+    Fail(kExitUsage, "--select " + text + ": " + parsed.error);
+    return false;
+  }
+  *region = parsed.region;
+  if (parsed.region) {
+    score_.document->Select(*parsed.region);
+  } else {
+    score_.document->ClearSelection();
+  }
+  return true;
+}
+
+int RunContext::Select(const RunOptions& options) {
+  std::optional<EREGION> region;
+  if (!Open(options) || !SelectRegion(options, &region)) return kExitUsage;
+  return kExitSuccess;
+}
+
+int RunContext::Run(const RunOptions& options) {
+  if (!Open(options)) return kExitUsage;
+  std::optional<EREGION> region;
+  if (!SelectRegion(options, &region)) return kExitUsage;
+  Document& score = *score_.document;
+
+  if (!options.out.empty() && !score_.path.empty() && SameFile(options.out, score_.path) && !options.inPlace) {
+    return Fail(kExitUsage, "--out " + options.out + " is the score file itself; add --in-place to overwrite it");
+  }
+
+  // Who works the dialog.
+  const OptionScript from_options = ScriptFromOptions(options);
+  if (!from_options.ok) return Fail(kExitUsage, from_options.error);
+  std::unique_ptr<DialogUser> user;
+  bool scripted_by_options = false;
+  if (!options.dialogScript.empty() || !options.dialogFile.empty() || !from_options.script.empty()) {
+    std::string text = options.dialogScript, name = "--dialog";
+    if (!options.dialogFile.empty()) {
+      bool ok = false;
+      text = ReadFile(options.dialogFile, &ok);
+      name = options.dialogFile;
+      if (!ok) return Fail(kExitUsage, "cannot read dialog script " + options.dialogFile);
+    } else if (!from_options.script.empty()) {
+      text = from_options.script;
+      name = "options";
+      scripted_by_options = true;
+    }
+    ActionParseResult parsed = ParseScript(text, name);
+    if (!parsed.error.empty()) return Fail(kExitUsage, parsed.error);
+    user = std::make_unique<ScriptUser>(std::move(parsed.actions));
+  } else if (region && isatty(STDIN_FILENO)) {
+    user = std::make_unique<TerminalUser>(std::cin, out_);
+  } else if (region) {
+    return Fail(kExitUsage,
+                "nothing to do in the dialog: give --start and --stop, --remove or --dialog, "
+                "or run fxhost at a terminal to work the dialog yourself");
+  } else {
+    user = std::make_unique<ScriptUser>(std::vector<UserAction>{});
+  }
+
+  const auto before = ListTempoRecords(score);
+  ClearHostCallTrace();
+  SetHostCallTrace(options.trace);
+  const int menu_status = session_.MenuStatus();
+  EREGION host_region = region.value_or(EREGION{});
+  short result = 0;
+  SessionReport report;
+  {
+    DialogSession dialogs(*user);
+    result = session_.Invoke(document_window_->Handle(), region ? &host_region : nullptr);
+    report = dialogs.Report();
+  }
+  SetHostCallTrace(false);
+  const auto after = ListTempoRecords(score);
+  const TempoChange change = CompareTempoRecords(before, after);
+
+  // What happened, as a user wants to read it.
+  const bool json = options.format == "json";
+  std::ostream& log = json ? err_ : out_;
+  log << "Invoked the plug-in on " << score_.name << ", "
+      << (region ? "region " + DescribeRegion(*region) : std::string("no region")) << " (menu entry "
+      << (menu_status ? "enabled" : "disabled") << "): result " << result << "\n";
+  for (const MessageBoxReport& box : report.messageBoxes) {
+    log << "Message box [" << ButtonsText(box.style) << "] \"" << box.text << "\" -> " << AnswerWord(box.answer)
+        << (box.source == AnswerSource::kHost ? " (answered by the host)" : "") << "\n";
+  }
+  const DialogReport* dialog = nullptr;
+  for (const DialogReport& d : report.dialogs) {
+    if (!d.ran) continue;
+    dialog = &d;
+    const char* command = CommandName(d.result);
+    log << "Dialog \"" << d.title << "\" " << (d.cancelledByHost ? "cancelled by the host" : "closed")
+        << (command && !d.cancelledByHost ? std::string(" with ") + command : std::string())
+        << ", window at left " << d.frame.left << ", top " << d.frame.top << "\n";
+  }
+  if (!report.error.empty()) log << "Dialog session failed: " << report.error << "\n";
+  log << "Removed " << Plural(change.removed.size(), "tempo record", "tempo records") << ", wrote "
+      << Plural(change.written.size(), "tempo record", "tempo records") << ".\n";
+
+  const int unit = from_options.start ? from_options.start->unit : 2;
+  const bool dotted = from_options.start ? from_options.start->dotted : false;
+  if (json) {
+    out_ << ScoreToJson(score);
+  } else {
+    out_ << "\nTempo records" << (region ? " around the region" : "") << " (> inside the region, + just written):\n";
+    PrintTempoTable(out_, score, region, change.written, unit, dotted);
+    if (region) {
+      out_ << "\n";
+      PrintTempoCurve(out_, score, *region, unit, dotted);
+    }
+  }
+  if (options.trace) {
+    log << "\nHost calls (" << HostCallTrace().size() << "):\n";
+    for (const std::string& line : HostCallTrace()) log << "  " << line << "\n";
+  }
+
+  if (!options.plot.empty()) {
+    PlotRequest plot;
+    plot.region = region;
+    if (!change.written.empty()) plot.closingRecord = change.written.back();
+    plot.beatUnit = unit;
+    plot.dotted = dotted;
+    plot.title = "Tempo of " + score_.name + (region ? ", region " + DescribeRegion(*region) : std::string());
+    std::ofstream svg(options.plot);
+    svg << TempoPlotSvg(score, plot);
+    if (!svg) return Fail(kExitUsage, "cannot write the plot to " + options.plot);
+    log << "Plot written to " << options.plot << "\n";
+  }
+
+  // The outcome.
+  if (report.outcome == SessionOutcome::kInvalidAction && !scripted_by_options) {
+    return Fail(kExitUsage, report.error + "; the dialog was cancelled and nothing was saved");
+  }
+  if (report.outcome != SessionOutcome::kCompleted) {
+    return Fail(kExitCancelled, "the dialog did not accept the input (" + report.error +
+                                    "); it was cancelled and nothing was saved");
+  }
+  if (!options.out.empty()) {
+    std::string error;
+    if (!WriteScoreFile(score, options.out, &error)) return Fail(kExitUsage, error);
+    log << "Score written to " << options.out << "\n";
+  }
+  if (!region) return Fail(kExitCancelled, "no region was selected, so the plug-in only explained how to select one");
+  const bool removal_only = options.remove && !from_options.start && !from_options.stop && options.after.empty();
+  if (dialog != nullptr && dialog->result == 2 && !removal_only) {
+    return Fail(kExitCancelled, "the dialog was cancelled; the tempo was left as it was");
+  }
+  return kExitSuccess;
+}
+
+}  // namespace fxhost::cli

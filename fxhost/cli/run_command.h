@@ -1,0 +1,59 @@
+// One invocation of the plug-in as `fxhost run` (or one line of a session)
+// asks for it: open the score, select the region, invoke, work the dialog,
+// show and write what came of it.
+#ifndef FXHOST_CLI_RUN_COMMAND_H
+#define FXHOST_CLI_RUN_COMMAND_H
+
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "fxhost/cli/host_session.h"
+#include "fxhost/cli/run_options.h"
+#include "fxhost/score_document.h"
+#include "platform/appkit_window.h"
+
+namespace fxhost::cli {
+
+// Exit statuses of fxhost.
+constexpr int kExitSuccess = 0;
+constexpr int kExitCancelled = 1;  // the user cancelled, or the dialog refused the input
+constexpr int kExitUsage = 2;      // bad usage or a bad file
+
+// What lasts from one invocation to the next in one fxhost process.
+struct OpenScore {
+  std::unique_ptr<Document> document;
+  std::string path;  // empty for the demo
+  std::string name;  // for messages and titles
+};
+
+class RunContext {
+ public:
+  RunContext(HostSession& session, std::ostream& out, std::ostream& err);
+  ~RunContext();
+
+  // Opens the score a run names (or the demo the first time), selects the
+  // region, invokes the plug-in and reports. The result is the exit status;
+  // errors have been written to err in one line.
+  int Run(const RunOptions& options);
+  // Only opens and selects (for info). The result is the exit status.
+  int Select(const RunOptions& options);
+
+ private:
+  int Fail(int status, const std::string& message);
+  // Opens the score the options name, or the demo when none is open yet.
+  bool Open(const RunOptions& options);
+  // The region the options select (every measure when they name none).
+  bool SelectRegion(const RunOptions& options, std::optional<EREGION>* region);
+
+  HostSession& session_;
+  std::ostream& out_;
+  std::ostream& err_;
+  OpenScore score_;
+  std::unique_ptr<appkit::Window> document_window_;  // the dialogs' parent
+};
+
+}  // namespace fxhost::cli
+
+#endif  // FXHOST_CLI_RUN_COMMAND_H

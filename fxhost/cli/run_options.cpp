@@ -1,0 +1,74 @@
+#include "fxhost/cli/run_options.h"
+
+namespace fxhost::cli {
+
+void AddRunOptions(CLI::App& command, RunOptions& o) {
+  command.add_option("--score", o.score, "Score file (JSON) to open; default: the built-in demo score");
+  command.add_option("--select", o.select,
+                     "Region to select: 5-12 (whole measures), 1:512-2:3071 (EDU positions), "
+                     "3:0-3:end, or none; default: the whole score");
+  auto* dialog = command.add_option("--dialog", o.dialogScript,
+                                    "Dialog actions, separated by ';' (e.g. \"type 10 120; click 1\")");
+  auto* dialog_file = command.add_option("--dialog-file", o.dialogFile, "File of dialog actions, one per line");
+  dialog->excludes(dialog_file);
+  auto* start = command.add_option("--start", o.start, "Start tempo: beat unit (s e q h w, a dot for dotted) and count, e.g. q=60");
+  auto* stop = command.add_option("--stop", o.stop, "Stop tempo, e.g. h.=40");
+  auto* after = command.add_option("--after", o.after,
+                                   "After the region: last (stop tempo on its last unit), next (stop tempo "
+                                   "after it), return (back to the start tempo after it)")
+                    ->check(CLI::IsMember({"last", "next", "return"}));
+  auto* remove = command.add_flag("--remove", o.remove,
+                                  "Press Remove and answer Yes (then Cancel, unless tempos are given)");
+  for (auto* option : {start, stop, after, remove}) {
+    option->excludes(dialog);
+    option->excludes(dialog_file);
+  }
+  command.add_option("--format", o.format, "Output: table (readable) or json (the score document)")
+      ->check(CLI::IsMember({"table", "json"}));
+  command.add_option("--out", o.out, "Write the score document to this file");
+  command.add_flag("--in-place", o.inPlace, "Allow --out to overwrite the --score file");
+  command.add_flag("--trace", o.trace, "Print every host call the plug-in makes");
+  command.add_option("--plot", o.plot, "Draw the tempo against the score position into this SVG file");
+}
+
+namespace {
+
+std::string UnitActions(const TempoMark& mark, short firstUnitButton, short dottedBox) {
+  // A radio button click selects it whatever was selected; the dotted box is
+  // set rather than clicked, because a click toggles whatever it showed.
+  return "click " + std::to_string(firstUnitButton + mark.unit) + "; set " + std::to_string(dottedBox) +
+         (mark.dotted ? " on" : " off") + "; ";
+}
+
+}  // namespace
+
+OptionScript ScriptFromOptions(const RunOptions& o) {
+  OptionScript result;
+  if (!o.start.empty()) {
+    std::string error;
+    result.start = ParseTempoMark(o.start, &error);
+    if (!result.start) return {false, "--start: " + error, {}, {}, {}};
+  }
+  if (!o.stop.empty()) {
+    std::string error;
+    result.stop = ParseTempoMark(o.stop, &error);
+    if (!result.stop) return {false, "--stop: " + error, {}, {}, {}};
+  }
+  std::string script;
+  if (o.remove) script += "click 24; answer yes; ";
+  const bool confirm = result.start || result.stop || !o.after.empty();
+  if (result.start) script += UnitActions(*result.start, 3, 8) + "type 10 " + std::to_string(result.start->count) + "; ";
+  if (result.stop) script += UnitActions(*result.stop, 12, 17) + "type 19 " + std::to_string(result.stop->count) + "; ";
+  if (o.after == "last") script += "click 21; ";
+  if (o.after == "next") script += "click 22; ";
+  if (o.after == "return") script += "click 23; ";
+  if (confirm) {
+    script += "click 1";
+  } else if (o.remove) {
+    script += "click 2";
+  }
+  result.script = script;
+  return result;
+}
+
+}  // namespace fxhost::cli

@@ -1,0 +1,40 @@
+#include "fxhost/cli/window_options.h"
+
+#include <cstdio>
+
+#include "fxhost/window_system.h"
+
+namespace fxhost::cli {
+
+std::optional<appkit::Rect> ParseScreen(const std::string& text, std::string* error) {
+  double width = 0, height = 0, x = 0, y = 0;
+  char x_sign = 0, y_sign = 0;
+  int used = 0;
+  if (std::sscanf(text.c_str(), "%lfx%lf%c%lf%c%lf%n", &width, &height, &x_sign, &x, &y_sign, &y, &used) != 6 ||
+      used != static_cast<int>(text.size()) || (x_sign != '+' && x_sign != '-') ||
+      (y_sign != '+' && y_sign != '-') || width <= 0 || height <= 0) {
+    *error = "--screen '" + text + "' is not WIDTHxHEIGHT+X+Y, for example 1440x900+0+0";
+    return std::nullopt;
+  }
+  return appkit::MakeRect(x_sign == '-' ? -x : x, y_sign == '-' ? -y : y, width, height);
+}
+
+bool ApplyWindowOptions(const std::vector<std::string>& screens, double menuBar, std::string* error) {
+  WindowSystemConfig config;
+  if (!screens.empty()) {
+    config.screens.clear();
+    for (const auto& text : screens) {
+      auto frame = ParseScreen(text, error);
+      if (!frame) return false;
+      config.screens.push_back(*frame);
+    }
+  }
+  if (menuBar >= 0) config.menuBarHeight = menuBar;
+  if (!ApplyWindowSystem(config, error)) {
+    *error = "window system: " + *error;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace fxhost::cli

@@ -1,0 +1,24 @@
+// The screens and menu bar of the simulated window system, from the command
+// line: --screen WIDTHxHEIGHT+X+Y (repeatable) and --menu-bar POINTS.
+#ifndef FXHOST_CLI_WINDOW_OPTIONS_H
+#define FXHOST_CLI_WINDOW_OPTIONS_H
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/appkit_base.h"
+
+namespace fxhost::cli {
+
+// "1440x900+0+0", "1280x1024-1280+0" (x = -1280): size, then the
+// bottom-left corner in points with y upward, as X11 geometry writes offsets.
+std::optional<appkit::Rect> ParseScreen(const std::string& text, std::string* error);
+
+// Installs the screens (none given: the default screen) and the menu bar
+// height (negative: the default 22).
+bool ApplyWindowOptions(const std::vector<std::string>& screens, double menuBar, std::string* error);
+
+}  // namespace fxhost::cli
+
+#endif  // FXHOST_CLI_WINDOW_OPTIONS_H

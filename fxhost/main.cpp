@@ -1,0 +1,170 @@
+// fxhost: a simulated notation host for running the ZI Rudid plug-in on Linux.
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include <CLI/CLI.hpp>
+
+#include "fxhost/cli/host_session.h"
+#include "fxhost/cli/plugin_module.h"
+#include "fxhost/cli/run_command.h"
+#include "fxhost/cli/run_options.h"
+#include "fxhost/cli/window_options.h"
+#include "fxhost/host_registration.h"
+
+namespace {
+
+using namespace fxhost::cli;
+
+struct GlobalOptions {
+  std::string plugin;
+  std::string entry = "finale";
+  std::string hostVersion = "0x1B200000";
+  std::vector<std::string> screens;
+  double menuBar = -1;  // not given
+};
+
+std::string Hex(std::uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08X", value);
+  return text;
+}
+
+int Usage(const std::string& message) {
+  std::cerr << "fxhost: " << message << " (see 'fxhost --help')\n";
+  return kExitUsage;
+}
+
+bool ParseVersion(const std::string& text, std::uint32_t* version) {
+  try {
+    size_t used = 0;
+    const unsigned long value = std::stoul(text, &used, 0);
+    if (used != text.size() || value > 0xFFFFFFFFul) return false;
+    *version = static_cast<std::uint32_t>(value);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void PrintStart(const PluginModule& module, const std::string& family, const StartReport& r, int status) {
+  std::cout << "Plug-in         " << module.path() << " (" << family << " entry points)\n"
+            << "Bound to host   " << (r.mainResult ? "yes" : "no (every host function gives its fallback)") << "\n"
+            << "Host version    " << Hex(r.hostVersion) << "\n"
+            << "Negotiated      " << Hex(r.negotiatedVersion) << "\n"
+            << "Init            " << r.initResult << ", flags byte " << Hex(r.initFlags).replace(2, 6, "")
+            << "\n"
+            << "Menu entry      \"" << RecordText(r.entry.menuText, 128) << "\"\n"
+            << "  description   \"" << RecordText(r.entry.description, 128) << "\"\n"
+            << "  short name    \"" << RecordText(r.entry.shortName, 128) << "\"\n"
+            << "  attributes    " << Hex(r.entry.attributes) << "\n"
+            << "  entries       " << (r.enumerateResult ? 1 : 0) + (r.secondEntryResult ? 1 : 0) << "\n"
+            << "Menu status     " << status << (status ? " (enabled)" : " (disabled: no region selected)")
+            << "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{
+      "fxhost runs the ZI Rudid plug-in as its notation host would: it loads the plug-in, serves it a "
+      "score, selects a region, opens the plug-in's Accel/Rit dialog for you (or for a script) and shows "
+      "the tempo records that come of it."};
+  app.fallthrough();
+  app.require_subcommand(1);
+  GlobalOptions g;
+  g.plugin = DefaultPluginPath();
+  app.add_option("--plugin", g.plugin, "Plug-in module to load")->capture_default_str();
+  app.add_option("--entry", g.entry, "Entry points to use: finale (FinaleExtension...) or ext (Ext_...)")
+      ->check(CLI::IsMember({"finale", "ext"}))
+      ->capture_default_str();
+  app.add_option("--host-version", g.hostVersion, "Host version the plug-in is told")->capture_default_str();
+  app.add_option("--screen", g.screens,
+                 "A screen as WIDTHxHEIGHT+X+Y in points, y upward (repeat for several; default 1440x900+0+0)");
+  app.add_option("--menu-bar", g.menuBar, "Menu bar height in points (default 22)");
+
+  auto* info = app.add_subcommand("info", "Show the version negotiation, the menu entry and its status");
+  RunOptions info_options;
+  info->add_option("--score", info_options.score, "Score file to open; default: the demo score");
+  info->add_option("--select", info_options.select, "Region to select for the menu status (default: none)");
+
+  auto* run = app.add_subcommand("run", "Invoke the plug-in once on a region of a score");
+  RunOptions run_options;
+  AddRunOptions(*run, run_options);
+  run->footer(
+      "Examples:\n"
+      "  fxhost run --select 5-12 --start q=60 --stop q=120       accelerando over measures 5 to 12\n"
+      "  fxhost run --select 3-4 --start h.=40 --stop q=60 --after return\n"
+      "  fxhost run --score my.json --select 2:512-4:end --remove  remove the tempo marks there\n"
+      "  fxhost run --select 5-8 --dialog \"type 10 80; type 19 160; click 1\"\n"
+      "  fxhost run --select 5-8                                   work the dialog yourself\n"
+      "Dialog actions: click ID, set ID on|off, type ID TEXT, up ID, down ID, answer yes|no|ok, move X Y.");
+
+  auto* session = app.add_subcommand(
+      "session", "Run several invocations in one host process, one per line of a file (options of 'run')");
+  std::string session_file;
+  session->add_option("file", session_file, "Session file; '#' starts a comment")->required();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    return Usage(e.what());
+  }
+
+  std::uint32_t host_version = 0;
+  if (!ParseVersion(g.hostVersion, &host_version)) {
+    return Usage("--host-version '" + g.hostVersion + "' is not a 32-bit number such as 0x1B200000");
+  }
+  std::string error;
+  if (!ApplyWindowOptions(g.screens, g.menuBar, &error)) return Usage(error);
+
+  fxhost::RegisterAsHostBundle();
+  const auto family = g.entry == "ext" ? EntryFamily::kExt : EntryFamily::kFinaleExtension;
+  auto module = PluginModule::Load(g.plugin, family, &error);
+  if (!module) {
+    std::cerr << "fxhost: " << error << "; build it with ./dev.sh build or name another with --plugin\n";
+    return kExitUsage;
+  }
+  HostSession host(*module);
+  const StartReport start = host.Start(host_version);
+
+  RunContext context(host, std::cout, std::cerr);
+  if (info->parsed()) {
+    if (info_options.select.empty()) info_options.select = "none";
+    const int status = context.Select(info_options);
+    if (status != kExitSuccess) return status;
+    PrintStart(*module, g.entry == "ext" ? "Ext_" : "FinaleExtension", start, host.MenuStatus());
+    return kExitSuccess;
+  }
+  if (run->parsed()) return context.Run(run_options);
+
+  std::ifstream lines(session_file);
+  if (!lines) return Usage("cannot read session file " + session_file);
+  int worst = kExitSuccess;
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    const auto hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    CLI::App line_app{"session line"};
+    RunOptions line_options;
+    AddRunOptions(line_app, line_options);
+    try {
+      line_app.parse(line, false);
+    } catch (const CLI::ParseError& e) {
+      std::cerr << "fxhost: " << session_file << ":" << number << ": " << e.what() << "\n";
+      worst = std::max(worst, kExitUsage);
+      continue;
+    }
+    std::cout << "== " << session_file << ":" << number << ": " << line << "\n";
+    worst = std::max(worst, context.Run(line_options));
+  }
+  return worst;
+}
