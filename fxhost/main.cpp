@@ -77,13 +77,16 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   GlobalOptions g;
   g.plugin = DefaultPluginPath();
+  // Later options win, so that a wrapper's defaults can be overridden.
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app.add_option("--plugin", g.plugin, "Plug-in module to load")->capture_default_str();
   app.add_option("--entry", g.entry, "Entry points to use: finale (FinaleExtension...) or ext (Ext_...)")
       ->check(CLI::IsMember({"finale", "ext"}))
       ->capture_default_str();
   app.add_option("--host-version", g.hostVersion, "Host version the plug-in is told")->capture_default_str();
   app.add_option("--screen", g.screens,
-                 "A screen as WIDTHxHEIGHT+X+Y in points, y upward (repeat for several; default 1440x900+0+0)");
+                 "A screen as WIDTHxHEIGHT+X+Y in points, y upward (repeat for several; default 1440x900+0+0)")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("--menu-bar", g.menuBar, "Menu bar height in points (default 22)");
 
   auto* info = app.add_subcommand("info", "Show the version negotiation, the menu entry and its status");
