@@ -43,11 +43,7 @@ case "${1:-}" in
   demo)
     install_missing
     build build
-    if [ -x build/bin/fxhost ]; then
-      build/bin/fxhost run --select 5-12 --start q=60 --stop q=120 --after next --plot demo.svg
-    else
-      echo "fxhost is not built yet: the plug-in's entry points and fxhost's command line come later."
-    fi
+    build/bin/fxhost run --select 5-12 --start q=60 --stop q=120 --after next --plot demo.svg
     ;;
   build)
     install_missing
