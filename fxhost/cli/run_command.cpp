@@ -11,6 +11,7 @@
 #include "fxhost/cli/selection_spec.h"
 #include "fxhost/cli/tempo_listing.h"
 #include "fxhost/cli/tempo_plot.h"
+#include "fxhost/cli/tempo_spec.h"
 #include "fxhost/dialog_manager.h"
 #include "fxhost/dialog_user.h"
 #include "fxhost/host_state.h"
@@ -184,6 +185,15 @@ int RunContext::Run(const RunOptions& options) {
   if (!report.error.empty()) log << "Dialog session failed: " << report.error << "\n";
   log << "Removed " << Plural(change.removed.size(), "tempo record", "tempo records") << ", wrote "
       << Plural(change.written.size(), "tempo record", "tempo records") << ".\n";
+  constexpr std::size_t kRemovedListed = 8;
+  for (std::size_t i = 0; i < change.removed.size() && i < kRemovedListed; ++i) {
+    const TempoRow& r = change.removed[i];
+    log << "  removed: measure " << r.measure << " at " << r.position << " EDU, real tempo " << r.tempo << " (q="
+        << static_cast<int>(BeatsPerMinute(r.tempo, BeatLength(2, false)) + 0.5) << ")\n";
+  }
+  if (change.removed.size() > kRemovedListed) {
+    log << "  removed: ... and " << change.removed.size() - kRemovedListed << " more\n";
+  }
 
   const int unit = from_options.start ? from_options.start->unit : 2;
   const bool dotted = from_options.start ? from_options.start->dotted : false;
