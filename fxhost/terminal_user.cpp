@@ -41,13 +41,6 @@ std::string ControlLine(const ControlView& c) {
   return Id(c.id) + body;
 }
 
-std::string Picture(const UserView& view) {
-  std::string picture;
-  if (view.dialog != nullptr) picture += DrawDialog(*view.dialog);
-  if (view.box != nullptr) picture += DrawMessageBox(*view.box);
-  return picture;
-}
-
 }  // namespace
 
 std::string DrawDialog(const DialogView& view) {
@@ -100,27 +93,35 @@ TerminalUser::TerminalUser(std::istream& in, std::ostream& out, std::string name
     : in_(in), out_(out), name_(std::move(name)) {}
 
 std::optional<UserAction> TerminalUser::NextAction(const UserView& view) {
+  const std::string dialog = view.dialog != nullptr ? DrawDialog(*view.dialog) : std::string();
+  const std::string box = view.box != nullptr ? DrawMessageBox(*view.box) : std::string();
   while (true) {
-    const std::string picture = Picture(view);
     if (!queued_.empty()) {
       UserAction action = std::move(queued_.front());
       queued_.pop_front();
-      // show and help are the terminal's own; show draws the dialog as the
+      // show and help are the terminal's own; show draws the screen as the
       // actions before it on the line have left it.
       if (action.kind == ActionKind::kShow) {
-        out_ << picture;
-        drawn_ = picture;
-      } else if (action.kind == ActionKind::kHelp) {
-        out_ << ActionHelp();
-      } else {
-        return action;
+        out_ << dialog << box;
+        drawn_dialog_ = dialog;
+        drawn_box_ = box;
+        continue;
       }
-      continue;
+      if (action.kind == ActionKind::kHelp) {
+        out_ << ActionHelp();
+        continue;
+      }
+      if (view.box != nullptr && action.kind != ActionKind::kAnswer && view.box->answers == std::vector<short>{kAnswerOk}) {
+        out_ << "(message acknowledged)\n";
+      }
+      return action;
     }
-    if (picture != drawn_) {
-      out_ << picture;
-      drawn_ = picture;
-    }
+    // Only what has changed is drawn again: a message box over an unchanged
+    // dialog is drawn alone.
+    if (dialog != drawn_dialog_) out_ << dialog;
+    if (box != drawn_box_) out_ << box;
+    drawn_dialog_ = dialog;
+    drawn_box_ = box;
     out_ << (view.box != nullptr ? "answer> " : "> ") << std::flush;
     std::string line;
     if (!std::getline(in_, line)) {

@@ -1,5 +1,5 @@
-// A person at the terminal as the user of fxhost's dialogs: the dialog (and a
-// message box) drawn as text whenever it has changed, the same actions as a
+// A person at the terminal as the user of fxhost's dialogs: the dialog and a
+// message box drawn as text whenever they have changed, the same actions as a
 // script read line by line, with show (draw again) and help. A slip - a line
 // that does not read, an action the dialog refuses - is explained and the
 // person tries again; the end of the input ends the session like the end of
@@ -36,7 +36,8 @@ class FXHOST_API TerminalUser : public DialogUser {
   std::string name_;
   int line_ = 0;
   std::deque<UserAction> queued_;  // the rest of a line with several actions
-  std::string drawn_;              // the picture last drawn
+  std::string drawn_dialog_;       // the pictures last drawn
+  std::string drawn_box_;
 };
 
 // The dialog as text: a heading with the id, title and window position, then

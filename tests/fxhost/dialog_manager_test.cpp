@@ -906,11 +906,30 @@ TEST_F(DialogManagerTest, TerminalUserRecoversFromSlipsAndEndsWithTheInput) {
         "(end of input)\n"}) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n---\n" << text;
   }
-  // The dialog is drawn again only when it has changed or when asked to.
-  const auto first = text.find("Dialog 20128");
-  const auto second = text.find("Dialog 20128", first + 1);
-  ASSERT_NE(second, std::string::npos);
-  EXPECT_LT(text.find("  click ID"), second);  // help came before the next picture
+  // The dialog is drawn again only when asked to (show): not for the slips,
+  // and not under the message box, which is drawn alone.
+  std::vector<std::size_t> pictures;
+  for (auto at = text.find("Dialog 20128"); at != std::string::npos; at = text.find("Dialog 20128", at + 1)) {
+    pictures.push_back(at);
+  }
+  ASSERT_EQ(pictures.size(), 2u) << text;
+  EXPECT_LT(text.find("  click ID"), pictures[1]);  // help came before the picture asked for
+  EXPECT_LT(pictures[1], text.find("| Remove?"));
+}
+
+TEST_F(DialogManagerTest, TerminalUserSaysWhenGoingOnAcknowledgesAMessage) {
+  probe_.handler = [](OpaqueCocoaWindow* dialog, unsigned int message, long id) {
+    if (message == DLGMSG_COMMAND && id == 1) FX_AlertMessage(nullptr, 0, 0, "Same tempo.", V);
+    if (message == DLGMSG_COMMAND && id == 2) FX_EndDialog(dialog, V);
+  };
+  std::istringstream in("click 1\nclick 2\n");
+  std::ostringstream out;
+  fxhost::TerminalUser user(in, out);
+  fxhost::DialogSession session(user);
+  EXPECT_EQ(FX_Dialog(kLayout, &ProbeProcedure, nullptr, 0, &probe_, V), 2);
+  EXPECT_EQ(session.Report().outcome, SessionOutcome::kCompleted);
+  const std::string text = out.str();
+  EXPECT_NE(text.find("| Same tempo.\n+-- answer ok\nanswer> (message acknowledged)\n"), std::string::npos) << text;
 }
 
 }  // namespace
