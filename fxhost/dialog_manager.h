@@ -48,11 +48,13 @@
 // next action is not an answer; that action then goes to the dialog. Any
 // other box needs an answer that it has a button for.
 //
-// When the user cannot go on - a script has ended while a dialog is open, a
-// box that needs an answer does not get one, a script's action is refused -
-// the session fails: each open dialog is cancelled as the Escape key would
-// (the command 2 is sent), and closed by the host if the procedure does not
-// end it; message boxes still to come are answered by the host (Cancel when
+// A person at the terminal whose action is refused is told why and tries
+// again (DialogUser::Refused). When the user cannot go on - the actions have
+// run out while a dialog is open, a box that needs an answer does not get
+// one, a script's action is refused - the session fails: each open dialog is
+// cancelled as the Escape key would (the command 2 is sent), and closed by
+// the host if the procedure does not end it (FX_Dialog then returns 2 as
+// well); message boxes still to come are answered by the host (Cancel when
 // the box has it, else No, else its first button) without asking. The
 // plug-in may have changed the document before that (a Remove, say): a
 // caller must not save the document of a failed session.
