@@ -24,12 +24,14 @@ TEST_P(SelectionAccepted, GivesTheRegion) {
   const auto parsed = ParseSelection(c.text, Score());
   ASSERT_TRUE(parsed.ok) << parsed.error;
   ASSERT_TRUE(parsed.region.has_value());
-  EXPECT_EQ(parsed.region->startMeasure, c.startMeasure);
-  EXPECT_EQ(parsed.region->startPosition, c.startPosition);
-  EXPECT_EQ(parsed.region->endMeasure, c.endMeasure);
-  EXPECT_EQ(parsed.region->endPosition, c.endPosition);
-  EXPECT_EQ(ParseSelection(DescribeRegion(*parsed.region), Score()).region->endPosition, c.endPosition)
-      << "what DescribeRegion writes reads back";
+  // The region is packed: copy each field out rather than bind a reference to it.
+  const EREGION r = *parsed.region;
+  EXPECT_EQ(int{r.startMeasure}, c.startMeasure);
+  EXPECT_EQ(std::int32_t{r.startPosition}, c.startPosition);
+  EXPECT_EQ(int{r.endMeasure}, c.endMeasure);
+  EXPECT_EQ(std::int32_t{r.endPosition}, c.endPosition);
+  const EREGION again = *ParseSelection(DescribeRegion(r), Score()).region;
+  EXPECT_EQ(std::int32_t{again.endPosition}, c.endPosition) << "what DescribeRegion writes reads back";
 }
 
 INSTANTIATE_TEST_SUITE_P(
