@@ -126,7 +126,9 @@ int main(int argc, char** argv) {
     return Usage("--host-version '" + g.hostVersion + "' is not a 32-bit number such as 0x1B200000");
   }
   std::string error;
-  if (!ApplyWindowOptions(g.screens, g.menuBar, &error)) return Usage(error);
+  // Checked now so that a bad option is reported before anything runs; a
+  // score file opened later may bring its own screens, which these override.
+  if (!ApplyWindowOptions(g.screens, g.menuBar, {}, &error)) return Usage(error);
 
   fxhost::RegisterAsHostBundle();
   const auto family = g.entry == "ext" ? EntryFamily::kExt : EntryFamily::kFinaleExtension;
@@ -138,7 +140,7 @@ int main(int argc, char** argv) {
   HostSession host(*module);
   const StartReport start = host.Start(host_version);
 
-  RunContext context(host, std::cout, std::cerr);
+  RunContext context(host, WindowOverrides{g.screens, g.menuBar}, std::cout, std::cerr);
   if (info->parsed()) {
     if (info_options.select.empty()) info_options.select = "none";
     const int status = context.Select(info_options);

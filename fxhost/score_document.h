@@ -22,6 +22,17 @@
 
 namespace fxhost {
 
+// The screens and menu bar a score file asks the host to show it on: screen
+// frames as x, y of the bottom-left corner, width and height in points, y
+// upward. Not part of the music; a host applies them when it opens the score.
+struct DisplaySettings {
+  struct Screen {
+    double x = 0, y = 0, width = 0, height = 0;
+  };
+  std::optional<std::vector<Screen>> screens;
+  std::optional<double> menuBarHeight;
+};
+
 class FXHOST_API Document {
  public:
   // Measure numbers are signed 16-bit in the host interface.
@@ -75,6 +86,9 @@ class FXHOST_API Document {
   void Select(const EREGION& region) { selection_ = region; }
   void ClearSelection() { selection_.reset(); }
 
+  const DisplaySettings& Display() const { return display_; }
+  void SetDisplay(const DisplaySettings& display) { display_ = display; }
+
  private:
   std::vector<EDTTempo>* MutableRecords(std::uint16_t owner);
   const std::vector<EDTTempo>* Records(std::uint16_t owner) const;
@@ -85,6 +99,7 @@ class FXHOST_API Document {
   std::map<std::uint16_t, std::vector<EDTTempo>> beyond_score_;  // no empty entries
   std::size_t total_records_ = 0;
   std::optional<EREGION> selection_;
+  DisplaySettings display_;
 };
 
 }  // namespace fxhost

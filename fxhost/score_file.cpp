@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -162,7 +163,7 @@ void ReadMeasures(const json& value, const std::string& at, ReadContext& context
   }
 }
 
-std::string WriteMeasures(const Document& document) {
+std::optional<std::string> WriteMeasures(const Document& document) {
   if (document.MeasureCount() == 0) return "[]";
   std::string text = "[";
   for (int m = 1; m <= document.MeasureCount(); ++m) {
@@ -205,7 +206,7 @@ void ReadTempo(const json& value, const std::string& at, ReadContext& context) {
   }
 }
 
-std::string WriteTempo(const Document& document) {
+std::optional<std::string> WriteTempo(const Document& document) {
   std::string text;
   for (std::uint16_t owner : document.TempoOwners()) {
     for (const EDTTempo& record : document.TempoRecords(owner)) {
@@ -217,6 +218,63 @@ std::string WriteTempo(const Document& document) {
   return text.empty() ? "[]" : text + "\n  ]";
 }
 
+// ---- "screens" and "menuBar" ----------------------------------------------
+
+// A number of points from low (a whole number) to a million.
+double FiniteNumber(const json& value, const std::string& at, double low) {
+  if (!value.is_number()) throw Refusal{at, "expected a number, found " + Describe(value)};
+  const double number = value.get<double>();
+  if (!(number >= low) || number > 1e6) {
+    throw Refusal{at, "expected a number from " + std::to_string(static_cast<long long>(low)) +
+                          " to 1000000, found " + value.dump()};
+  }
+  return number;
+}
+
+void ReadScreens(const json& value, const std::string& at, ReadContext& context) {
+  if (!value.is_array()) throw Refusal{at, "expected an array of screens, found " + Describe(value)};
+  std::vector<DisplaySettings::Screen> screens;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const json& item = value[i];
+    const std::string itemAt = Child(at, i);
+    if (!item.is_object()) {
+      throw Refusal{itemAt, "expected a screen {\"x\", \"y\", \"width\", \"height\"}, found " + Describe(item)};
+    }
+    CheckKeys(item, itemAt, {"x", "y", "width", "height"});
+    DisplaySettings::Screen screen;
+    screen.x = FiniteNumber(Required(item, itemAt, "x"), Child(itemAt, "x"), -1e6);
+    screen.y = FiniteNumber(Required(item, itemAt, "y"), Child(itemAt, "y"), -1e6);
+    screen.width = FiniteNumber(Required(item, itemAt, "width"), Child(itemAt, "width"), 1);
+    screen.height = FiniteNumber(Required(item, itemAt, "height"), Child(itemAt, "height"), 1);
+    screens.push_back(screen);
+  }
+  DisplaySettings display = context.document.Display();
+  display.screens = std::move(screens);
+  context.document.SetDisplay(display);
+}
+
+std::optional<std::string> WriteScreens(const Document& document) {
+  if (!document.Display().screens) return std::nullopt;
+  std::string text;
+  for (const auto& screen : *document.Display().screens) {
+    text += text.empty() ? "[\n" : ",\n";
+    text += "    {\"x\": " + json(screen.x).dump() + ", \"y\": " + json(screen.y).dump() +
+            ", \"width\": " + json(screen.width).dump() + ", \"height\": " + json(screen.height).dump() + "}";
+  }
+  return text.empty() ? "[]" : text + "\n  ]";
+}
+
+void ReadMenuBar(const json& value, const std::string& at, ReadContext& context) {
+  DisplaySettings display = context.document.Display();
+  display.menuBarHeight = FiniteNumber(value, at, 0);
+  context.document.SetDisplay(display);
+}
+
+std::optional<std::string> WriteMenuBar(const Document& document) {
+  if (!document.Display().menuBarHeight) return std::nullopt;
+  return json(*document.Display().menuBarHeight).dump();
+}
+
 // ---- the top level -------------------------------------------------------
 
 // Every top-level key, read and written in this order. A new key is one row.
@@ -224,11 +282,13 @@ struct TopLevelKey {
   std::string_view name;
   bool required;
   void (*read)(const json& value, const std::string& at, ReadContext& context);
-  std::string (*write)(const Document& document);  // the value's JSON text
+  std::optional<std::string> (*write)(const Document& document);  // the value's JSON text; none: left out
 };
 constexpr TopLevelKey kTopLevelKeys[] = {
     {"measures", true, &ReadMeasures, &WriteMeasures},
     {"tempo", false, &ReadTempo, &WriteTempo},
+    {"screens", false, &ReadScreens, &WriteScreens},
+    {"menuBar", false, &ReadMenuBar, &WriteMenuBar},
 };
 
 void ReadTopLevel(const json& root, ReadContext& context) {
@@ -359,8 +419,10 @@ ScoreReadResult ReadScoreFile(const std::string& path) {
 std::string ScoreToJson(const Document& document) {
   std::string text = "{";
   for (const TopLevelKey& k : kTopLevelKeys) {
+    const std::optional<std::string> value = k.write(document);
+    if (!value) continue;
     text += text.size() == 1 ? "\n  " : ",\n  ";
-    text += json(std::string(k.name)).dump() + ": " + k.write(document);
+    text += json(std::string(k.name)).dump() + ": " + *value;
   }
   return text + "\n}\n";
 }

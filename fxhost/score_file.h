@@ -8,7 +8,10 @@
 // N * 4096 / D EDU; D is a power of two up to 64). "tempo" (optional) lists
 // tempo records in measure order and, within a measure, in index order;
 // "base" may be left out and is then 1000. A record may belong to a measure
-// beyond the score's last one. Unknown keys are refused, so that a misspelt
+// beyond the score's last one. "screens" (optional) lists the screens the host
+// shows the score on, [{"x": 0, "y": 0, "width": 1440, "height": 900}, ...]
+// (bottom-left corners, y upward), and "menuBar" (optional) the menu bar's
+// height in points. Unknown keys are refused, so that a misspelt
 // key cannot go unnoticed.
 //
 // A file that does not follow this is refused as a whole with a message

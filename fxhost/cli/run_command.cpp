@@ -12,6 +12,7 @@
 #include "fxhost/cli/tempo_listing.h"
 #include "fxhost/cli/tempo_plot.h"
 #include "fxhost/cli/tempo_spec.h"
+#include "fxhost/cli/window_options.h"
 #include "fxhost/dialog_manager.h"
 #include "fxhost/dialog_user.h"
 #include "fxhost/host_state.h"
@@ -56,8 +57,8 @@ const char* CommandName(short id) {
 
 }  // namespace
 
-RunContext::RunContext(HostSession& session, std::ostream& out, std::ostream& err)
-    : session_(session), out_(out), err_(err) {
+RunContext::RunContext(HostSession& session, const WindowOverrides& window, std::ostream& out, std::ostream& err)
+    : session_(session), window_(window), out_(out), err_(err) {
   // The host's document window, which the plug-in gets as its dialogs' parent.
   document_window_ = std::make_unique<appkit::Window>(HostDialogFrame(1200, 800), u"Score");
 }
@@ -75,6 +76,11 @@ bool RunContext::Open(const RunOptions& options) {
                                                : ReadScoreFile(options.score);
   if (!read.document) {
     Fail(kExitUsage, read.error + "; fix the file or leave out --score for the demo");
+    return false;
+  }
+  std::string error;
+  if (!ApplyWindowOptions(window_.screens, window_.menuBar, read.document->Display(), &error)) {
+    Fail(kExitUsage, (options.score.empty() ? std::string() : options.score + ": ") + error);
     return false;
   }
   score_.document = std::move(read.document);

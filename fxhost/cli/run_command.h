@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "fxhost/cli/host_session.h"
 #include "fxhost/cli/run_options.h"
@@ -28,9 +29,16 @@ struct OpenScore {
   std::string name;  // for messages and titles
 };
 
+// The screens and menu bar the command line asked for; they win over a score
+// file's.
+struct WindowOverrides {
+  std::vector<std::string> screens;
+  double menuBar = -1;  // not given
+};
+
 class RunContext {
  public:
-  RunContext(HostSession& session, std::ostream& out, std::ostream& err);
+  RunContext(HostSession& session, const WindowOverrides& window, std::ostream& out, std::ostream& err);
   ~RunContext();
 
   // Opens the score a run names (or the demo the first time), selects the
@@ -48,6 +56,7 @@ class RunContext {
   bool SelectRegion(const RunOptions& options, std::optional<EREGION>* region);
 
   HostSession& session_;
+  WindowOverrides window_;
   std::ostream& out_;
   std::ostream& err_;
   OpenScore score_;

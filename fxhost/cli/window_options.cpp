@@ -19,8 +19,14 @@ std::optional<appkit::Rect> ParseScreen(const std::string& text, std::string* er
   return appkit::MakeRect(x_sign == '-' ? -x : x, y_sign == '-' ? -y : y, width, height);
 }
 
-bool ApplyWindowOptions(const std::vector<std::string>& screens, double menuBar, std::string* error) {
+bool ApplyWindowOptions(const std::vector<std::string>& screens, double menuBar, const DisplaySettings& fromScore,
+                        std::string* error) {
   WindowSystemConfig config;
+  if (fromScore.screens) {
+    config.screens.clear();
+    for (const auto& s : *fromScore.screens) config.screens.push_back(appkit::MakeRect(s.x, s.y, s.width, s.height));
+  }
+  if (fromScore.menuBarHeight) config.menuBarHeight = *fromScore.menuBarHeight;
   if (!screens.empty()) {
     config.screens.clear();
     for (const auto& text : screens) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fxhost/score_document.h"
 #include "platform/appkit_base.h"
 
 namespace fxhost::cli {
@@ -15,9 +16,11 @@ namespace fxhost::cli {
 // bottom-left corner in points with y upward, as X11 geometry writes offsets.
 std::optional<appkit::Rect> ParseScreen(const std::string& text, std::string* error);
 
-// Installs the screens (none given: the default screen) and the menu bar
-// height (negative: the default 22).
-bool ApplyWindowOptions(const std::vector<std::string>& screens, double menuBar, std::string* error);
+// Installs the screens and the menu bar height: those of the command line
+// when given (menuBar negative: not given), else those the score file names,
+// else the default screen and menu bar.
+bool ApplyWindowOptions(const std::vector<std::string>& screens, double menuBar, const DisplaySettings& fromScore,
+                        std::string* error);
 
 }  // namespace fxhost::cli
 

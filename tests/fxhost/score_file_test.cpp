@@ -94,7 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "score.json: top level: expected an object with \"measures\" and \"tempo\", found an array"},
         RefusalCase{"MissingMeasures", "{\"tempo\": []}", "score.json: top level: missing key \"measures\""},
         RefusalCase{"UnknownTopLevelKey", "{\"measures\": [], \"tempos\": []}",
-                    "score.json: /tempos: unknown key \"tempos\" (expected one of: measures, tempo)"},
+                    "score.json: /tempos: unknown key \"tempos\" (expected one of: measures, tempo, screens, menuBar)"},
+        RefusalCase{"ScreenWithoutArea", "{\"measures\": [], \"screens\": [{\"x\": 0, \"y\": 0, \"width\": 0, \"height\": 900}]}",
+                    "score.json: /screens/0/width: expected a number from 1 to 1000000, found 0"},
+        RefusalCase{"ScreenMissingHeight", "{\"measures\": [], \"screens\": [{\"x\": 0, \"y\": 0, \"width\": 10}]}",
+                    "score.json: /screens/0: missing key \"height\""},
+        RefusalCase{"NegativeMenuBar", "{\"measures\": [], \"menuBar\": -1}",
+                    "score.json: /menuBar: expected a number from 0 to 1000000, found -1"},
         RefusalCase{"UnknownKeyIsEscapedInThePointer", "{\"measures\": [], \"a/b~\": 1}",
                     "score.json: /a~1b~0: unknown key \"a/b~\"..."},
         RefusalCase{"RepeatedTopLevelKey", "{\"measures\": [], \"measures\": [4096]}",
@@ -189,6 +195,20 @@ TEST(ScoreFile, WrittenTextReadsBackToTheSameDocument) {
   EXPECT_EQ(fxhost::ScoreToJson(*result.document), text);
   EXPECT_NE(text.find("{\"measure\": 4, \"position\": -1, \"tempo\": 134217, \"base\": 999}"), std::string::npos)
       << text;
+
+  // The screens a score asks for travel with it.
+  Document shown = SampleDocument();
+  fxhost::DisplaySettings display;
+  display.screens = std::vector<fxhost::DisplaySettings::Screen>{{0, 0, 1440, 900}, {1440, -124.5, 1280, 1024}};
+  display.menuBarHeight = 24;
+  shown.SetDisplay(display);
+  const auto shown_again = ParseScore(fxhost::ScoreToJson(shown), "shown.json");
+  ASSERT_NE(shown_again.document, nullptr) << shown_again.error;
+  ASSERT_TRUE(shown_again.document->Display().screens.has_value());
+  ASSERT_EQ(shown_again.document->Display().screens->size(), 2u);
+  EXPECT_EQ((*shown_again.document->Display().screens)[1].y, -124.5);
+  EXPECT_EQ(shown_again.document->Display().menuBarHeight, 24.0);
+  EXPECT_EQ(text.find("screens"), std::string::npos) << "a score without screens writes none";
 
   const auto empty = ParseScore(fxhost::ScoreToJson(Document()), "empty.json");
   ASSERT_NE(empty.document, nullptr) << empty.error;
