@@ -402,6 +402,7 @@ short DialogManager::RunDialog(short id, FF_DialogHandlerProc procedure, void* d
     report.closedByHost = dialog.closedByHost;
     report.title = WindowTitle(*dialog.window);
     report.frame = MeasureWindow(dialog.window->Frame());
+    report.focus = dialog.focus;
     current->report_.dialogs.push_back(std::move(report));
   }
   return dialog.result;

@@ -91,6 +91,7 @@ struct DialogReport {
   bool closedByHost = false;    // ... and the procedure did not end the dialog
   std::string title;            // the window's title when it closed
   GlueFrame frame;              // the window when it closed
+  short focus = 0;              // the control that had the keyboard focus then, 0 for none
   std::string note;             // why a dialog did not run
 };
 

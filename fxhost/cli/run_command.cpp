@@ -236,7 +236,15 @@ int RunContext::Run(const RunOptions& options) {
     return Fail(kExitUsage, report.error + "; the dialog was cancelled and nothing was saved");
   }
   if (report.outcome != SessionOutcome::kCompleted) {
-    return Fail(kExitCancelled, "the dialog did not accept the input (" + report.error +
+    // A tempo out of range gets no message from the plug-in, only the focus:
+    // after the options' OK, that is what the focus on a tempo field means.
+    std::string why = report.error;
+    if (scripted_by_options && dialog != nullptr && report.messageBoxes.empty() &&
+        (dialog->focus == 10 || dialog->focus == 19)) {
+      why = std::string("the dialog kept the focus on the ") + (dialog->focus == 10 ? "start" : "stop") +
+            " tempo: counts run from 20 to 600 beats per minute";
+    }
+    return Fail(kExitCancelled, "the dialog did not accept the input (" + why +
                                     "); it was cancelled and nothing was saved");
   }
   if (!options.out.empty()) {

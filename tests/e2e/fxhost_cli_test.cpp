@@ -125,6 +125,11 @@ TEST_F(FxhostCli, RefusedInputExitsOne) {
   const auto range = Fxhost("run --select 5-8 --start q=19 --stop q=601");
   EXPECT_EQ(range.exit_code, 1);
   EXPECT_TRUE(Has(range.out, "Removed 0 tempo records, wrote 0 tempo records.")) << range.out;
+  // Both are out of range; the plug-in checks the start first.
+  EXPECT_TRUE(Has(range.err, "kept the focus on the start tempo")) << range.err;
+  const auto stop_only = Fxhost("run --select 5-8 --start q=60 --stop q=601");
+  EXPECT_EQ(stop_only.exit_code, 1);
+  EXPECT_TRUE(Has(stop_only.err, "kept the focus on the stop tempo")) << stop_only.err;
 }
 
 struct UsageCase {
