@@ -84,6 +84,13 @@ int RunMainBundle(char** argv) {
   Print("max_layers_again", Symbol<FX_GetMaxLayers_t>("FX_GetMaxLayers")(PDK_INTERFACE_VERSION));
   Print("lookups_second_call", FXPlatform_FunctionLookupCount() - before);
 
+  // The plug-in's own code calls FX_GetCurERegions by name. This executable
+  // exports a function of that name, yet the call must go through the
+  // plug-in's binding, which looks the host's function up once.
+  before = FXPlatform_FunctionLookupCount();
+  Print("menu_status", Symbol<int (*)()>("FinaleExtensionGetMenuStatus")());
+  Print("lookups_menu_status", FXPlatform_FunctionLookupCount() - before);
+
   Print("count_parts", Symbol<FX_CountParts_t>("FX_CountParts")(PDK_INTERFACE_VERSION));
   Print("part_name_is_blank",
         std::strcmp(Symbol<FX_GetPartName_t>("FX_GetPartName")(1, PDK_INTERFACE_VERSION), " ") == 0);
@@ -107,8 +114,13 @@ int RunMainBundle(char** argv) {
 int RunBindingBeforeMain(char** argv) {
   auto max_layers = Symbol<FX_GetMaxLayers_t>("FX_GetMaxLayers");
   Print("max_layers_before_main", max_layers(PDK_INTERFACE_VERSION));
+  // Had the plug-in's call of FX_GetCurERegions bound to this executable's
+  // function of that name, the entry would be enabled before main.
+  auto menu_status = Symbol<int (*)()>("FinaleExtensionGetMenuStatus");
+  Print("menu_status_before_main", menu_status());
   Print("main", Symbol<MainFn>("main")(1, argv));
   Print("max_layers_after_main", max_layers(PDK_INTERFACE_VERSION));
+  Print("menu_status_after_main", menu_status());
   // A binding first used after main finds the host's function.
   Print("start_edit_after_main",
         Symbol<FX_StartFinaleEdit_t>("FX_StartFinaleEdit")("undo", PDK_INTERFACE_VERSION));

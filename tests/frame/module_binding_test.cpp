@@ -35,6 +35,11 @@ TEST(ModuleBinding, MainBindsTheExecutableAndBindingsFindItsFunctions) {
   EXPECT_EQ(seen["max_layers_again"], "99");
   EXPECT_EQ(seen["lookups_second_call"], "0");
 
+  // The plug-in's own call of FX_GetCurERegions went through its binding to
+  // the host's function: one lookup, the host's answer.
+  EXPECT_EQ(seen["menu_status"], "1");
+  EXPECT_EQ(seen["lookups_menu_status"], "1");
+
   // Functions this host lacks give their fallbacks.
   EXPECT_EQ(seen["count_parts"], "-1");
   EXPECT_EQ(seen["part_name_is_blank"], "1");
@@ -59,6 +64,8 @@ TEST(ModuleBinding, BindingUsedBeforeMainKeepsItsFallback) {
   EXPECT_EQ(seen["max_layers_before_main"], "4");
   EXPECT_EQ(seen["main"], "1");
   EXPECT_EQ(seen["max_layers_after_main"], "4");
+  EXPECT_EQ(seen["menu_status_before_main"], "0");
+  EXPECT_EQ(seen["menu_status_after_main"], "0");
   EXPECT_EQ(seen["start_edit_after_main"], "5");
 }
 
