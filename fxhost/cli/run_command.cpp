@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -176,7 +177,10 @@ int RunContext::Run(const RunOptions& options) {
       << (region ? "region " + DescribeRegion(*region) : std::string("no region")) << " (menu entry "
       << (menu_status ? "enabled" : "disabled") << "): result " << result << "\n";
   for (const MessageBoxReport& box : report.messageBoxes) {
-    log << "Message box [" << ButtonsText(box.style) << "] \"" << box.text << "\" -> " << AnswerWord(box.answer)
+    char style[8];
+    std::snprintf(style, sizeof style, "0x%X", static_cast<unsigned>(box.style));
+    log << "Message box [" << ButtonsText(box.style) << ", style " << style << "] \"" << box.text << "\" -> "
+        << AnswerWord(box.answer)
         << (box.source == AnswerSource::kHost ? " (answered by the host)" : "") << "\n";
   }
   const DialogReport* dialog = nullptr;

@@ -77,7 +77,7 @@ TEST_F(FxhostCli, NoRegionShowsTheMessageAndDoesNothing) {
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_TRUE(Has(run.out, "result 0")) << run.out;
   EXPECT_TRUE(Has(run.out,
-                  "Message box [ok] \"Please select the area (with the mass mover tool) where you want the "
+                  "Message box [ok, style 0x1040] \"Please select the area (with the mass mover tool) where you want the "
                   "accelerando or ritardando before using the plug-in. You can use partial measures if "
                   "needed.\""))
       << run.out;
@@ -96,7 +96,7 @@ TEST_F(FxhostCli, CancelReturnsOneAndLeavesTheTempo) {
 TEST_F(FxhostCli, RemoveAnswersYesAndCancels) {
   const auto run = Fxhost("run --select 9 --remove");
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_TRUE(Has(run.out, "Message box [yes/no] \"Remove all tempo data within the selected region?\" -> yes"))
+  EXPECT_TRUE(Has(run.out, "Message box [yes/no, style 0x4] \"Remove all tempo data within the selected region?\" -> yes"))
       << run.out;
   EXPECT_TRUE(Has(run.out, "Removed 1 tempo record, wrote 0 tempo records.")) << run.out;
 }
@@ -121,7 +121,7 @@ TEST_F(FxhostCli, SessionRemembersConfirmedValuesAndThePosition) {
 TEST_F(FxhostCli, RefusedInputExitsOne) {
   const auto same = Fxhost("run --select 5-8 --start q=120 --stop h=60");
   EXPECT_EQ(same.exit_code, 1);
-  EXPECT_TRUE(Has(same.out, "\"Start tempo is the same as stop tempo.\"")) << same.out;
+  EXPECT_TRUE(Has(same.out, "Message box [ok, style 0x0] \"Start tempo is the same as stop tempo.\" -> ok")) << same.out;
   const auto range = Fxhost("run --select 5-8 --start q=19 --stop q=601");
   EXPECT_EQ(range.exit_code, 1);
   EXPECT_TRUE(Has(range.out, "Removed 0 tempo records, wrote 0 tempo records.")) << range.out;
