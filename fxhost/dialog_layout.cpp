@@ -4,12 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
-#include <set>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "fxhost/dialog_resources.h"
+#include "fxhost/json_checks.h"
 
 namespace fxhost {
 
@@ -17,18 +15,12 @@ namespace {
 
 using nlohmann::json;
 
-struct Refusal {
-  std::string place;  // a JSON pointer, "line L, column C", or "" for the top level
-  std::string what;
-};
+using json_checks::CheckKeys;
+using json_checks::Child;
+using json_checks::Refusal;
+using json_checks::Required;
 
-std::string Child(const std::string& pointer, std::string_view key) {
-  std::string escaped;
-  for (char c : key) escaped += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
-  return pointer + "/" + escaped;
-}
-std::string Child(const std::string& pointer, std::size_t index) { return pointer + "/" + std::to_string(index); }
-
+// What a value is, for messages: "the string \"x\"", "an object", or the value as written.
 std::string Describe(const json& value) {
   switch (value.type()) {
     case json::value_t::string:
@@ -56,36 +48,8 @@ const KindInfo kKinds[] = {
     {ControlKind::kLabel, "label", {"id", "kind", "label"}},
 };
 
-std::string KeyList(const std::vector<std::string_view>& keys) {
-  std::string list;
-  for (std::string_view key : keys) list += (list.empty() ? "" : ", ") + std::string(key);
-  return list;
-}
-
-void CheckKeys(const json& object, const std::string& at, const std::vector<std::string_view>& known,
-               const std::string& what) {
-  for (const auto& item : object.items()) {
-    if (std::find(known.begin(), known.end(), item.key()) != known.end()) continue;
-    throw Refusal{Child(at, item.key()),
-                  "unknown key " + json(item.key()).dump() + " for " + what + " (expected one of: " + KeyList(known) + ")"};
-  }
-}
-
-const json& Required(const json& object, const std::string& at, const char* key) {
-  const auto it = object.find(key);
-  if (it == object.end()) throw Refusal{at, std::string("missing key \"") + key + "\""};
-  return *it;
-}
-
 std::int64_t Integer(const json& value, const std::string& at, std::int64_t low, std::int64_t high) {
-  const std::string expected = "expected an integer from " + std::to_string(low) + " to " + std::to_string(high);
-  if (!value.is_number_integer()) throw Refusal{at, expected + ", found " + Describe(value)};
-  if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(high)) {
-    throw Refusal{at, expected + ", found " + value.dump()};
-  }
-  const auto number = value.get<std::int64_t>();
-  if (number < low || number > high) throw Refusal{at, expected + ", found " + value.dump()};
-  return number;
+  return json_checks::IntegerIn(value, at, low, high, &Describe);
 }
 
 std::string Text(const json& value, const std::string& at) {
@@ -200,33 +164,9 @@ DialogLayout ReadLayout(const json& root) {
   return layout;
 }
 
-// A key given twice in one object would silently lose one of its values.
-class RepeatedKeyCheck {
- public:
-  bool operator()(int, json::parse_event_t event, json& parsed) {
-    if (event == json::parse_event_t::object_start) {
-      keys_.emplace_back();
-    } else if (event == json::parse_event_t::object_end) {
-      if (!keys_.empty()) keys_.pop_back();
-    } else if (event == json::parse_event_t::key && !keys_.empty()) {
-      const std::string key = parsed.get<std::string>();
-      if (!keys_.back().insert(key).second) throw Refusal{"", "key " + json(key).dump() + " appears twice in one object"};
-    }
-    return true;
-  }
-
- private:
-  std::vector<std::set<std::string>> keys_;
-};
-
-// nlohmann reads "[json.exception.parse_error.101] parse error at line 3,
-// column 14: syntax error ..."; the place and the reason are what matter.
-Refusal SyntaxRefusal(const json::parse_error& error) {
-  const std::string what = error.what();
-  const auto line = what.find("line ");
-  const auto colon = line == std::string::npos ? std::string::npos : what.find(": ", line);
-  if (colon == std::string::npos) return Refusal{"byte " + std::to_string(error.byte), what};
-  return Refusal{what.substr(line, colon - line), what.substr(colon + 2)};
+// A layout's repeated key is reported for the whole text, not at its place.
+Refusal RepeatedKey(const std::string& /*pointer*/, const std::string& key) {
+  return Refusal{"", "key " + json(key).dump() + " appears twice in one object"};
 }
 
 struct BuiltIns {
@@ -284,14 +224,14 @@ const ControlSpec* DialogLayout::ArrowsOf(short field) const {
 LayoutParseResult ParseDialogLayout(std::string_view text, const std::string& name) {
   LayoutParseResult result;
   try {
-    RepeatedKeyCheck check;
+    json_checks::RepeatedKeyCheck check(&RepeatedKey);
     const json root = json::parse(text.begin(), text.end(), std::ref(check));
     result.layout = ReadLayout(root);
   } catch (const json::parse_error& error) {
-    const Refusal refusal = SyntaxRefusal(error);
-    result.error = name + ": " + refusal.place + ": " + refusal.what;
+    // A syntax error's place (a line or a byte) is never empty, so never "top level".
+    result.error = json_checks::Message(name, json_checks::SyntaxRefusal(error));
   } catch (const Refusal& refusal) {
-    result.error = name + ": " + (refusal.place.empty() ? std::string("top level") : refusal.place) + ": " + refusal.what;
+    result.error = json_checks::Message(name, refusal);
   }
   return result;
 }

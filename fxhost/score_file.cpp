@@ -7,10 +7,9 @@
 #include <cstring>
 #include <limits>
 #include <optional>
-#include <set>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "fxhost/json_checks.h"
 
 namespace fxhost {
 
@@ -18,32 +17,10 @@ namespace {
 
 using nlohmann::json;
 
-// Why a score was refused: a place in it and what is wrong there.
-struct Refusal {
-  std::string place;  // a JSON pointer ("" for the top level) or "line L, column C"
-  std::string what;
-};
-
-std::string EscapeToken(std::string_view token) {
-  std::string escaped;
-  for (char c : token) {
-    if (c == '~') {
-      escaped += "~0";
-    } else if (c == '/') {
-      escaped += "~1";
-    } else {
-      escaped += c;
-    }
-  }
-  return escaped;
-}
-
-std::string Child(const std::string& pointer, std::string_view token) {
-  return pointer + "/" + EscapeToken(token);
-}
-std::string Child(const std::string& pointer, std::size_t index) {
-  return pointer + "/" + std::to_string(index);
-}
+using json_checks::CheckKeys;
+using json_checks::Child;
+using json_checks::Refusal;
+using json_checks::Required;
 
 // What a value is, for messages: "a string \"3-4\"", "an array", ...
 std::string Describe(const json& value) {
@@ -72,35 +49,12 @@ std::string Describe(const json& value) {
 }
 
 std::int64_t IntegerIn(const json& value, const std::string& at, std::int64_t low, std::int64_t high) {
-  const std::string expected = "expected an integer from " + std::to_string(low) + " to " + std::to_string(high);
-  if (!value.is_number_integer()) throw Refusal{at, expected + ", found " + Describe(value)};
-  if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(high)) {
-    throw Refusal{at, expected + ", found " + value.dump()};
-  }
-  const auto number = value.get<std::int64_t>();
-  if (number < low || number > high) throw Refusal{at, expected + ", found " + value.dump()};
-  return number;
+  return json_checks::IntegerIn(value, at, low, high, &Describe);
 }
 
 std::int32_t Int32(const json& value, const std::string& at) {
   return static_cast<std::int32_t>(
       IntegerIn(value, at, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
-
-// Refuses any key of the object that is not one of known.
-void CheckKeys(const json& object, const std::string& at, std::initializer_list<std::string_view> known) {
-  for (const auto& [key, value] : object.items()) {
-    if (std::find(known.begin(), known.end(), key) != known.end()) continue;
-    std::string list;
-    for (std::string_view name : known) list += (list.empty() ? "" : ", ") + std::string(name);
-    throw Refusal{Child(at, key), "unknown key " + json(key).dump() + " (expected one of: " + list + ")"};
-  }
-}
-
-const json& Required(const json& object, const std::string& at, const char* key) {
-  auto it = object.find(key);
-  if (it == object.end()) throw Refusal{at, std::string("missing key \"") + key + "\""};
-  return *it;
 }
 
 // ---- "measures" ----------------------------------------------------------
@@ -293,14 +247,9 @@ constexpr TopLevelKey kTopLevelKeys[] = {
 
 void ReadTopLevel(const json& root, ReadContext& context) {
   if (!root.is_object()) throw Refusal{"", "expected an object with \"measures\" and \"tempo\", found " + Describe(root)};
-  for (const auto& [key, value] : root.items()) {
-    const bool known = std::any_of(std::begin(kTopLevelKeys), std::end(kTopLevelKeys),
-                                   [&key = key](const TopLevelKey& k) { return k.name == key; });
-    if (known) continue;
-    std::string list;
-    for (const TopLevelKey& k : kTopLevelKeys) list += (list.empty() ? "" : ", ") + std::string(k.name);
-    throw Refusal{Child("", key), "unknown key " + json(key).dump() + " (expected one of: " + list + ")"};
-  }
+  std::vector<std::string_view> names;
+  for (const TopLevelKey& k : kTopLevelKeys) names.push_back(k.name);
+  CheckKeys(root, "", names);
   for (const TopLevelKey& k : kTopLevelKeys) {
     auto it = root.find(k.name);
     if (it == root.end()) {
@@ -311,67 +260,9 @@ void ReadTopLevel(const json& root, ReadContext& context) {
   }
 }
 
-// JSON itself allows a key twice and keeps one value; in a score file the
-// other value would be lost without a word, so a repeated key is refused.
-class RepeatedKeyCheck {
- public:
-  bool operator()(int /*depth*/, json::parse_event_t event, json& parsed) {
-    switch (event) {
-      case json::parse_event_t::object_start:
-      case json::parse_event_t::array_start:
-        pointers_.push_back(NextChild());
-        frames_.push_back(Frame{event == json::parse_event_t::array_start, 0, {}, {}});
-        break;
-      case json::parse_event_t::object_end:
-      case json::parse_event_t::array_end:
-        if (!frames_.empty()) frames_.pop_back();
-        if (!pointers_.empty()) pointers_.pop_back();
-        break;
-      case json::parse_event_t::key: {
-        Frame& frame = frames_.back();
-        frame.key = parsed.get<std::string>();
-        if (!frame.keys.insert(frame.key).second) {
-          throw Refusal{Child(pointers_.back(), frame.key), "key " + json(frame.key).dump() + " appears twice"};
-        }
-        break;
-      }
-      case json::parse_event_t::value:
-        (void)NextChild();
-        break;
-    }
-    return true;
-  }
-
- private:
-  struct Frame {
-    bool array;
-    std::size_t next;
-    std::set<std::string> keys;
-    std::string key;
-  };
-  // The pointer of the value that starts now inside the innermost container.
-  std::string NextChild() {
-    if (frames_.empty()) return "";
-    Frame& frame = frames_.back();
-    return frame.array ? Child(pointers_.back(), frame.next++) : Child(pointers_.back(), frame.key);
-  }
-
-  std::vector<Frame> frames_;
-  std::vector<std::string> pointers_;
-};
-
-// nlohmann's message reads "[json.exception.parse_error.101] parse error at
-// line 3, column 14: syntax error while parsing ..."; keep the place and the reason.
-Refusal SyntaxRefusal(const json::parse_error& error) {
-  const std::string what = error.what();
-  const auto line = what.find("line ");
-  const auto colon = line == std::string::npos ? std::string::npos : what.find(": ", line);
-  if (colon == std::string::npos) return Refusal{"byte " + std::to_string(error.byte), what};
-  return Refusal{what.substr(line, colon - line), what.substr(colon + 2)};
-}
-
-std::string Message(const std::string& name, const Refusal& refusal) {
-  return name + ": " + (refusal.place.empty() ? std::string("top level") : refusal.place) + ": " + refusal.what;
+// A score file names the place of a repeated key.
+Refusal RepeatedKey(const std::string& pointer, const std::string& key) {
+  return Refusal{pointer, "key " + json(key).dump() + " appears twice"};
 }
 
 }  // namespace
@@ -380,15 +271,15 @@ ScoreReadResult ParseScore(std::string_view text, const std::string& name) {
   ScoreReadResult result;
   auto document = std::make_unique<Document>();
   try {
-    RepeatedKeyCheck check;
+    json_checks::RepeatedKeyCheck check(&RepeatedKey);
     const json root = json::parse(text.begin(), text.end(), std::ref(check));
     ReadContext context{*document};
     ReadTopLevel(root, context);
   } catch (const json::parse_error& error) {
-    result.error = Message(name, SyntaxRefusal(error));
+    result.error = json_checks::Message(name, json_checks::SyntaxRefusal(error));
     return result;
   } catch (const Refusal& refusal) {
-    result.error = Message(name, refusal);
+    result.error = json_checks::Message(name, refusal);
     return result;
   }
   result.document = std::move(document);

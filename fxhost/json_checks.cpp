@@ -1,0 +1,99 @@
+#include "fxhost/json_checks.h"
+
+#include <algorithm>
+
+namespace fxhost::json_checks {
+
+std::string EscapeToken(std::string_view token) {
+  std::string escaped;
+  for (char c : token) {
+    if (c == '~') {
+      escaped += "~0";
+    } else if (c == '/') {
+      escaped += "~1";
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+std::string Child(const std::string& pointer, std::string_view key) { return pointer + "/" + EscapeToken(key); }
+std::string Child(const std::string& pointer, std::size_t index) { return pointer + "/" + std::to_string(index); }
+
+std::int64_t IntegerIn(const json& value, const std::string& at, std::int64_t low, std::int64_t high,
+                       Describer describe) {
+  const std::string expected = "expected an integer from " + std::to_string(low) + " to " + std::to_string(high);
+  if (!value.is_number_integer()) throw Refusal{at, expected + ", found " + describe(value)};
+  // An unsigned number above the int64 range would wrap when read as signed.
+  if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(high)) {
+    throw Refusal{at, expected + ", found " + value.dump()};
+  }
+  const auto number = value.get<std::int64_t>();
+  if (number < low || number > high) throw Refusal{at, expected + ", found " + value.dump()};
+  return number;
+}
+
+void CheckKeys(const json& object, const std::string& at, const std::vector<std::string_view>& known,
+               std::string_view subject) {
+  for (const auto& [key, value] : object.items()) {
+    if (std::find(known.begin(), known.end(), key) != known.end()) continue;
+    std::string list;
+    for (std::string_view name : known) list += (list.empty() ? "" : ", ") + std::string(name);
+    const std::string forWhat = subject.empty() ? std::string() : " for " + std::string(subject);
+    throw Refusal{Child(at, key), "unknown key " + json(key).dump() + forWhat + " (expected one of: " + list + ")"};
+  }
+}
+
+const json& Required(const json& object, const std::string& at, const char* key) {
+  const auto it = object.find(key);
+  if (it == object.end()) throw Refusal{at, std::string("missing key \"") + key + "\""};
+  return *it;
+}
+
+// nlohmann's message reads "[json.exception.parse_error.101] parse error at
+// line 3, column 14: syntax error while parsing ..."; keep the place and the reason.
+Refusal SyntaxRefusal(const json::parse_error& error) {
+  const std::string what = error.what();
+  const auto line = what.find("line ");
+  const auto colon = line == std::string::npos ? std::string::npos : what.find(": ", line);
+  if (colon == std::string::npos) return Refusal{"byte " + std::to_string(error.byte), what};
+  return Refusal{what.substr(line, colon - line), what.substr(colon + 2)};
+}
+
+std::string Message(const std::string& name, const Refusal& refusal) {
+  return name + ": " + (refusal.place.empty() ? std::string("top level") : refusal.place) + ": " + refusal.what;
+}
+
+bool RepeatedKeyCheck::operator()(int /*depth*/, json::parse_event_t event, json& parsed) {
+  switch (event) {
+    case json::parse_event_t::object_start:
+    case json::parse_event_t::array_start:
+      pointers_.push_back(NextChild());
+      frames_.push_back(Frame{event == json::parse_event_t::array_start, 0, {}, {}});
+      break;
+    case json::parse_event_t::object_end:
+    case json::parse_event_t::array_end:
+      if (!frames_.empty()) frames_.pop_back();
+      if (!pointers_.empty()) pointers_.pop_back();
+      break;
+    case json::parse_event_t::key: {
+      Frame& frame = frames_.back();
+      frame.key = parsed.get<std::string>();
+      if (!frame.keys.insert(frame.key).second) throw refuse_(Child(pointers_.back(), frame.key), frame.key);
+      break;
+    }
+    case json::parse_event_t::value:
+      (void)NextChild();
+      break;
+  }
+  return true;
+}
+
+std::string RepeatedKeyCheck::NextChild() {
+  if (frames_.empty()) return "";
+  Frame& frame = frames_.back();
+  return frame.array ? Child(pointers_.back(), frame.next++) : Child(pointers_.back(), frame.key);
+}
+
+}  // namespace fxhost::json_checks

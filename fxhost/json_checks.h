@@ -1,0 +1,86 @@
+#ifndef FXHOST_JSON_CHECKS_H
+#define FXHOST_JSON_CHECKS_H
+
+// The checks that the host's JSON formats (score files, dialog layouts) share:
+// where in a text a value stands, whether it has the expected shape, and how a
+// refusal reads. Each format keeps its own wording of what it expects; these
+// helpers only build the common parts, so that both report alike.
+// Internal to libfxhost: nothing here is exported.
+
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace fxhost::json_checks {
+
+using nlohmann::json;
+
+// Why a text was refused: a place in it and what is wrong there.
+struct Refusal {
+  std::string place;  // a JSON pointer ("" for the top level), "line L, column C" or "byte B"
+  std::string what;
+};
+
+// JSON pointers (RFC 6901): "~" and "/" in a key are written "~0" and "~1".
+std::string EscapeToken(std::string_view token);
+std::string Child(const std::string& pointer, std::string_view key);
+std::string Child(const std::string& pointer, std::size_t index);
+
+// How a format names a value it did not expect ("the string \"3-4\"", ...).
+// The formats word this differently, so the checks below take it as given.
+using Describer = std::string (*)(const json& value);
+
+// An integer from low to high; anything else is refused at `at`, naming a
+// value of another type with describe and an integer out of range as written.
+std::int64_t IntegerIn(const json& value, const std::string& at, std::int64_t low, std::int64_t high,
+                       Describer describe);
+
+// Refuses the first key of the object (in the object's order) that is not one
+// of known. With a subject, the message says what the keys are for
+// ("unknown key \"x\" for a dialog layout (...)").
+void CheckKeys(const json& object, const std::string& at, const std::vector<std::string_view>& known,
+               std::string_view subject = {});
+
+// The value of key in the object at `at`; refused where it is missing.
+const json& Required(const json& object, const std::string& at, const char* key);
+
+// nlohmann's syntax error as a place ("line L, column C") and a reason.
+Refusal SyntaxRefusal(const json::parse_error& error);
+
+// "<name>: <place>: <what>", the top level named as such.
+std::string Message(const std::string& name, const Refusal& refusal);
+
+// JSON itself allows a key twice in one object and keeps one of the values;
+// the other would be lost without a word, so a repeated key is refused. Pass
+// an object of this class as the callback of json::parse. The format words the
+// refusal: refuse gets the pointer of the repeated key and the key.
+class RepeatedKeyCheck {
+ public:
+  using Refuse = Refusal (*)(const std::string& pointer, const std::string& key);
+  explicit RepeatedKeyCheck(Refuse refuse) : refuse_(refuse) {}
+
+  bool operator()(int depth, json::parse_event_t event, json& parsed);
+
+ private:
+  struct Frame {
+    bool array;
+    std::size_t next;
+    std::set<std::string> keys;
+    std::string key;
+  };
+  // The pointer of the value that starts now inside the innermost container.
+  std::string NextChild();
+
+  Refuse refuse_;
+  std::vector<Frame> frames_;
+  std::vector<std::string> pointers_;
+};
+
+}  // namespace fxhost::json_checks
+
+#endif  // FXHOST_JSON_CHECKS_H
