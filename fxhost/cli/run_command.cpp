@@ -56,7 +56,97 @@ const char* CommandName(short id) {
   }
 }
 
+void PrintSession(std::ostream& log, const SessionReport& report) {
+  for (const MessageBoxReport& box : report.messageBoxes) {
+    char style[8];
+    std::snprintf(style, sizeof style, "0x%X", static_cast<unsigned>(box.style));
+    log << "Message box [" << ButtonsText(box.style) << ", style " << style << "] \"" << box.text << "\" -> "
+        << AnswerWord(box.answer) << (box.source == AnswerSource::kHost ? " (answered by the host)" : "") << "\n";
+  }
+  for (const DialogReport& d : report.dialogs) {
+    if (!d.ran) continue;
+    const char* command = CommandName(d.result);
+    log << "Dialog \"" << d.title << "\" " << (d.cancelledByHost ? "cancelled by the host" : "closed")
+        << (command && !d.cancelledByHost ? std::string(" with ") + command : std::string())
+        << ", window at left " << d.frame.left << ", top " << d.frame.top << "\n";
+  }
+  if (!report.error.empty()) log << "Dialog session failed: " << report.error << "\n";
+}
+
+void PrintChange(std::ostream& log, const TempoChange& change) {
+  log << "Removed " << Plural(change.removed.size(), "tempo record", "tempo records") << ", wrote "
+      << Plural(change.written.size(), "tempo record", "tempo records") << ".\n";
+  constexpr std::size_t kRemovedListed = 8;
+  for (std::size_t i = 0; i < change.removed.size() && i < kRemovedListed; ++i) {
+    const TempoRow& r = change.removed[i];
+    log << "  removed: measure " << r.measure << " at " << r.position << " EDU, real tempo " << r.tempo << " (q="
+        << static_cast<int>(BeatsPerMinute(r.tempo, BeatLength(2, false)) + 0.5) << ")\n";
+  }
+  if (change.removed.size() > kRemovedListed) {
+    log << "  removed: ... and " << change.removed.size() - kRemovedListed << " more\n";
+  }
+}
+
+const DialogReport* LastDialog(const SessionReport& report) {
+  const DialogReport* last = nullptr;
+  for (const DialogReport& d : report.dialogs) {
+    if (d.ran) last = &d;
+  }
+  return last;
+}
+
+std::string FailedSessionMessage(const SessionReport& report, const DialogReport* dialog, bool fromOptions) {
+  if (report.outcome == SessionOutcome::kInvalidAction && !fromOptions) {
+    return report.error + "; the dialog was cancelled and nothing was saved";
+  }
+  // A tempo out of range gets no message from the plug-in, only the focus:
+  // after the options' OK, that is what the focus on a tempo field means.
+  std::string why = report.error;
+  if (fromOptions && dialog != nullptr && report.messageBoxes.empty() && (dialog->focus == 10 || dialog->focus == 19)) {
+    why = std::string("the dialog kept the focus on the ") + (dialog->focus == 10 ? "start" : "stop") +
+          " tempo: counts run from 20 to 600 beats per minute";
+  }
+  return "the dialog did not accept the input (" + why + "); it was cancelled and nothing was saved";
+}
+
 }  // namespace
+
+bool RunContext::ChooseUser(const RunOptions& options, const OptionScript& fromOptions, bool hasRegion,
+                            DialogPlan* plan) {
+  std::string text, name;
+  if (!options.dialogFile.empty()) {
+    bool ok = false;
+    text = ReadFile(options.dialogFile, &ok);
+    name = options.dialogFile;
+    if (!ok) {
+      Fail(kExitUsage, "cannot read dialog script " + options.dialogFile);
+      return false;
+    }
+  } else if (!options.dialogScript.empty()) {
+    text = options.dialogScript;
+    name = "--dialog";
+  } else if (!fromOptions.script.empty()) {
+    text = fromOptions.script;
+    name = "options";
+    plan->fromOptions = true;
+  } else if (hasRegion && isatty(STDIN_FILENO)) {
+    plan->user = std::make_unique<TerminalUser>(std::cin, out_);
+    return true;
+  } else if (hasRegion) {
+    Fail(kExitUsage,
+         "nothing to do in the dialog: give --start and --stop, --remove or --dialog, "
+         "or run fxhost at a terminal to work the dialog yourself");
+    return false;
+  }
+  // Without a region no dialog opens; an empty script stands by.
+  ActionParseResult parsed = ParseScript(text, name);
+  if (!parsed.error.empty()) {
+    Fail(kExitUsage, parsed.error);
+    return false;
+  }
+  plan->user = std::make_unique<ScriptUser>(std::move(parsed.actions));
+  return true;
+}
 
 RunContext::RunContext(HostSession& session, const WindowOverrides& window, std::ostream& out, std::ostream& err)
     : session_(session), window_(window), out_(out), err_(err) {
@@ -124,35 +214,11 @@ int RunContext::Run(const RunOptions& options) {
     return Fail(kExitUsage, "--out " + options.out + " is the score file itself; add --in-place to overwrite it");
   }
 
-  // Who works the dialog.
   const OptionScript from_options = ScriptFromOptions(options);
   if (!from_options.ok) return Fail(kExitUsage, from_options.error);
-  std::unique_ptr<DialogUser> user;
-  bool scripted_by_options = false;
-  if (!options.dialogScript.empty() || !options.dialogFile.empty() || !from_options.script.empty()) {
-    std::string text = options.dialogScript, name = "--dialog";
-    if (!options.dialogFile.empty()) {
-      bool ok = false;
-      text = ReadFile(options.dialogFile, &ok);
-      name = options.dialogFile;
-      if (!ok) return Fail(kExitUsage, "cannot read dialog script " + options.dialogFile);
-    } else if (!from_options.script.empty()) {
-      text = from_options.script;
-      name = "options";
-      scripted_by_options = true;
-    }
-    ActionParseResult parsed = ParseScript(text, name);
-    if (!parsed.error.empty()) return Fail(kExitUsage, parsed.error);
-    user = std::make_unique<ScriptUser>(std::move(parsed.actions));
-  } else if (region && isatty(STDIN_FILENO)) {
-    user = std::make_unique<TerminalUser>(std::cin, out_);
-  } else if (region) {
-    return Fail(kExitUsage,
-                "nothing to do in the dialog: give --start and --stop, --remove or --dialog, "
-                "or run fxhost at a terminal to work the dialog yourself");
-  } else {
-    user = std::make_unique<ScriptUser>(std::vector<UserAction>{});
-  }
+  DialogPlan plan;
+  if (!ChooseUser(options, from_options, region.has_value(), &plan)) return kExitUsage;
+  DialogUser& user = *plan.user;
 
   const auto before = ListTempoRecords(score);
   ClearHostCallTrace();
@@ -162,7 +228,7 @@ int RunContext::Run(const RunOptions& options) {
   short result = 0;
   SessionReport report;
   {
-    DialogSession dialogs(*user);
+    DialogSession dialogs(user);
     result = session_.Invoke(document_window_->Handle(), region ? &host_region : nullptr);
     report = dialogs.Report();
   }
@@ -170,40 +236,14 @@ int RunContext::Run(const RunOptions& options) {
   const auto after = ListTempoRecords(score);
   const TempoChange change = CompareTempoRecords(before, after);
 
-  // What happened, as a user wants to read it.
   const bool json = options.format == "json";
   std::ostream& log = json ? err_ : out_;
   log << "Invoked the plug-in on " << score_.name << ", "
       << (region ? "region " + DescribeRegion(*region) : std::string("no region")) << " (menu entry "
       << (menu_status ? "enabled" : "disabled") << "): result " << result << "\n";
-  for (const MessageBoxReport& box : report.messageBoxes) {
-    char style[8];
-    std::snprintf(style, sizeof style, "0x%X", static_cast<unsigned>(box.style));
-    log << "Message box [" << ButtonsText(box.style) << ", style " << style << "] \"" << box.text << "\" -> "
-        << AnswerWord(box.answer)
-        << (box.source == AnswerSource::kHost ? " (answered by the host)" : "") << "\n";
-  }
-  const DialogReport* dialog = nullptr;
-  for (const DialogReport& d : report.dialogs) {
-    if (!d.ran) continue;
-    dialog = &d;
-    const char* command = CommandName(d.result);
-    log << "Dialog \"" << d.title << "\" " << (d.cancelledByHost ? "cancelled by the host" : "closed")
-        << (command && !d.cancelledByHost ? std::string(" with ") + command : std::string())
-        << ", window at left " << d.frame.left << ", top " << d.frame.top << "\n";
-  }
-  if (!report.error.empty()) log << "Dialog session failed: " << report.error << "\n";
-  log << "Removed " << Plural(change.removed.size(), "tempo record", "tempo records") << ", wrote "
-      << Plural(change.written.size(), "tempo record", "tempo records") << ".\n";
-  constexpr std::size_t kRemovedListed = 8;
-  for (std::size_t i = 0; i < change.removed.size() && i < kRemovedListed; ++i) {
-    const TempoRow& r = change.removed[i];
-    log << "  removed: measure " << r.measure << " at " << r.position << " EDU, real tempo " << r.tempo << " (q="
-        << static_cast<int>(BeatsPerMinute(r.tempo, BeatLength(2, false)) + 0.5) << ")\n";
-  }
-  if (change.removed.size() > kRemovedListed) {
-    log << "  removed: ... and " << change.removed.size() - kRemovedListed << " more\n";
-  }
+  PrintSession(log, report);
+  PrintChange(log, change);
+  const DialogReport* dialog = LastDialog(report);
 
   const int unit = from_options.start ? from_options.start->unit : 2;
   const bool dotted = from_options.start ? from_options.start->dotted : false;
@@ -235,21 +275,9 @@ int RunContext::Run(const RunOptions& options) {
     log << "Plot written to " << options.plot << "\n";
   }
 
-  // The outcome.
-  if (report.outcome == SessionOutcome::kInvalidAction && !scripted_by_options) {
-    return Fail(kExitUsage, report.error + "; the dialog was cancelled and nothing was saved");
-  }
   if (report.outcome != SessionOutcome::kCompleted) {
-    // A tempo out of range gets no message from the plug-in, only the focus:
-    // after the options' OK, that is what the focus on a tempo field means.
-    std::string why = report.error;
-    if (scripted_by_options && dialog != nullptr && report.messageBoxes.empty() &&
-        (dialog->focus == 10 || dialog->focus == 19)) {
-      why = std::string("the dialog kept the focus on the ") + (dialog->focus == 10 ? "start" : "stop") +
-            " tempo: counts run from 20 to 600 beats per minute";
-    }
-    return Fail(kExitCancelled, "the dialog did not accept the input (" + why +
-                                    "); it was cancelled and nothing was saved");
+    const bool usage = report.outcome == SessionOutcome::kInvalidAction && !plan.fromOptions;
+    return Fail(usage ? kExitUsage : kExitCancelled, FailedSessionMessage(report, dialog, plan.fromOptions));
   }
   if (!options.out.empty()) {
     std::string error;

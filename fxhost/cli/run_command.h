@@ -12,6 +12,7 @@
 
 #include "fxhost/cli/host_session.h"
 #include "fxhost/cli/run_options.h"
+#include "fxhost/dialog_user.h"
 #include "fxhost/score_document.h"
 #include "platform/appkit_window.h"
 
@@ -54,6 +55,13 @@ class RunContext {
   bool Open(const RunOptions& options);
   // The region the options select (every measure when they name none).
   bool SelectRegion(const RunOptions& options, std::optional<EREGION>* region);
+  // Who works the dialog: a script (given, or made from the options), or the
+  // person at the terminal.
+  struct DialogPlan {
+    std::unique_ptr<DialogUser> user;
+    bool fromOptions = false;
+  };
+  bool ChooseUser(const RunOptions& options, const OptionScript& fromOptions, bool hasRegion, DialogPlan* plan);
 
   HostSession& session_;
   WindowOverrides window_;
