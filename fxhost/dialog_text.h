@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "fxhost/fxhost_export.h"
+
 namespace fxhost {
 
 // A plug-in's 8-bit text as UTF-8: kept when it is valid UTF-8, else read as
@@ -14,8 +16,8 @@ namespace fxhost {
 std::string HostTextToUtf8(const char* text);
 // A zero-terminated UTF-16 text (the machine's byte order) as UTF-8; an
 // unpaired surrogate becomes '?'. Null gives the empty text.
-std::string Utf16ToUtf8(const unsigned short* text);
-std::string Utf16ToUtf8(std::u16string_view text);
+FXHOST_API std::string Utf16ToUtf8(const unsigned short* text);
+FXHOST_API std::string Utf16ToUtf8(std::u16string_view text);
 // UTF-8 (valid, as a parsed layout's texts are) as UTF-16; invalid input
 // gives the empty text.
 std::u16string Utf8ToUtf16(std::string_view text);

@@ -1,8 +1,6 @@
 // Every host function binding, generated from the host interface table. A
 // PLAIN row is exported as its forwarder; an OWN row's exported binding is
 // written by hand elsewhere and calls the forwarder.
-#include <cstring>
-
 #include "frame/finalepdk/host_function.h"
 
 namespace {

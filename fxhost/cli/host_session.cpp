@@ -1,8 +1,8 @@
 #include "fxhost/cli/host_session.h"
 
-#include <vector>
+#include <string_view>
 
-#include "platform/cf_string.h"
+#include "fxhost/dialog_text.h"
 
 namespace fxhost::cli {
 
@@ -40,12 +40,7 @@ void HostSession::Terminate() {
 std::string RecordText(const std::uint16_t* field, std::size_t units) {
   std::size_t length = 0;
   while (length < units && field[length] != 0) ++length;
-  CFStringRef text = CFStringCreateWithCharacters(kCFAllocatorDefault, field, static_cast<CFIndex>(length));
-  if (text == nullptr) return {};
-  std::vector<char> utf8(length * 3 + 1);
-  const bool ok = CFStringGetCString(text, utf8.data(), static_cast<CFIndex>(utf8.size()), kCFStringEncodingUTF8);
-  CFRelease(text);
-  return ok ? std::string(utf8.data()) : std::string();
+  return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(field), length));
 }
 
 }  // namespace fxhost::cli

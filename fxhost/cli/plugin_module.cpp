@@ -52,11 +52,9 @@ std::unique_ptr<PluginModule> PluginModule::Load(const std::string& path, EntryF
   return module;
 }
 
-PluginModule::~PluginModule() {
-  // The module stays mapped: a host does not unload plug-ins while it runs,
-  // and the plug-in's once-resolved bindings live as long as the process.
-  (void)handle_;
-}
+// The module stays mapped: a host does not unload plug-ins while it runs,
+// and the plug-in's once-resolved bindings live as long as the process.
+PluginModule::~PluginModule() = default;
 
 void* PluginModule::Symbol(const char* name) const { return dlsym(handle_, name); }
 

@@ -40,9 +40,8 @@ TempoChange CompareTempoRecords(const std::vector<TempoRow>& before, const std::
     }
   }
   // What no record after the run matched was removed.
-  std::map<Key, int> unmatched = old_left;
   for (const TempoRow& row : before) {
-    auto it = unmatched.find(key(row));
+    auto it = old_left.find(key(row));
     if (it->second > 0) {
       --it->second;
       change.removed.push_back(row);
