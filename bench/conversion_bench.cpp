@@ -40,7 +40,8 @@ void Utf8ToUtf16(benchmark::State& state, Text kind, std::size_t bytes) {
     benchmark::ClobberMemory();
   }
   if (dest[0] == 0 && !text.empty()) state.SkipWithError("conversion failed");
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(text.size()));
 }
 
 void Utf16ToUtf8(benchmark::State& state, Text kind, std::size_t bytes) {
@@ -54,7 +55,8 @@ void Utf16ToUtf8(benchmark::State& state, Text kind, std::size_t bytes) {
     benchmark::ClobberMemory();
   }
   if (std::string(dest.data()) != text) state.SkipWithError("round trip differs");
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(text.size()));
 }
 
 constexpr std::size_t kKiB = 1024;

@@ -45,7 +45,8 @@ EREGION Measures(int first, int last) {
 
 void Report(benchmark::State& state, std::uint64_t records, std::uint64_t calls) {
   state.counters["records/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
-  state.counters["calls/record"] = records == 0 ? 0.0 : static_cast<double>(calls) / static_cast<double>(records);
+  state.counters["calls/record"] =
+      records == 0 ? 0.0 : static_cast<double>(calls) / static_cast<double>(records);
   state.counters["records/run"] = static_cast<double>(records) / static_cast<double>(state.iterations());
 }
 
@@ -105,7 +106,8 @@ void BM_SameHostCallsAlone(benchmark::State& state) {
     score.ClearTempoRecords();
     fxhost::ResetHostCallCount();
     state.ResumeTiming();
-    for (short m = 1; m <= 1000; ++m) benchmark::DoNotOptimize(FX_GetMeasureDuration(0, m, PDK_INTERFACE_VERSION));
+    for (short m = 1; m <= 1000; ++m)
+      benchmark::DoNotOptimize(FX_GetMeasureDuration(0, m, PDK_INTERFACE_VERSION));
     for (short m = 1; m <= 1000; ++m) {
       EDataKey key{static_cast<std::uint16_t>(m), 0};
       int size = sizeof(EDTTempo);
@@ -116,7 +118,8 @@ void BM_SameHostCallsAlone(benchmark::State& state) {
       for (int pos = 0; pos < kFourFour; pos += 256) {
         EDataKey key{static_cast<std::uint16_t>(m), -1};
         EDTTempo record{pos, 100000 + pos, 1000};
-        benchmark::DoNotOptimize(FX_CreateEData(ot_TEMPO, &key, &record, sizeof record, PDK_INTERFACE_VERSION));
+        benchmark::DoNotOptimize(
+            FX_CreateEData(ot_TEMPO, &key, &record, sizeof record, PDK_INTERFACE_VERSION));
       }
     }
     records += score.TotalTempoRecordCount();
@@ -149,7 +152,12 @@ void BM_FixedRegionInGrowingScore(benchmark::State& state) {
   Report(state, records, calls);
   fxhost::SetCurrentDocument(nullptr);
 }
-BENCHMARK(BM_FixedRegionInGrowingScore)->Arg(100)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FixedRegionInGrowingScore)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(32767)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

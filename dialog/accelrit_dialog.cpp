@@ -94,22 +94,16 @@ void DispatchCommand(OpaqueCocoaWindow* dialog, long id) {
 short QKTM_UI_UserDialog(OpaqueCocoaWindow* parent, structUserPrefs* prefs, EREGION* region) {
   pDialogData = prefs;
   pSelectedRegion = region;
-  return FX_Dialog(QKTM_DLG_ACCELRIT, NewFF_DialogHandlerProc(&QKTM_UserDialogProc), parent, 0x3001,
-                   nullptr, PDK_INTERFACE_VERSION);
+  return FX_Dialog(QKTM_DLG_ACCELRIT, NewFF_DialogHandlerProc(&QKTM_UserDialogProc), parent, 0x3001, nullptr,
+                   PDK_INTERFACE_VERSION);
 }
 
 bool QKTM_UserDialogProc(OpaqueCocoaWindow* dialog, unsigned int message, long param1, long, void*) {
   switch (message) {
-    case DLGMSG_INIT:
-      QKTM_UI_InitDialog(dialog);
-      return true;
-    case DLGMSG_COMMAND:
-      DispatchCommand(dialog, param1);
-      return true;
-    case kMessageIgnoredButHandled:
-      return true;
-    default:
-      return false;
+    case DLGMSG_INIT: QKTM_UI_InitDialog(dialog); return true;
+    case DLGMSG_COMMAND: DispatchCommand(dialog, param1); return true;
+    case kMessageIgnoredButHandled: return true;
+    default: return false;
   }
 }
 

@@ -62,7 +62,9 @@ void QKFX_SetDlgPos(OpaqueCocoaWindow* dialog, short* left, short* top) {
   CocoaGlue_SetWindowPos(dialog, *top, *left);
 }
 
-void FTX_GetDlgPos(OpaqueCocoaWindow* dialog, short* left, short* top) { QKFX_StoreDlgPos(dialog, left, top); }
+void FTX_GetDlgPos(OpaqueCocoaWindow* dialog, short* left, short* top) {
+  QKFX_StoreDlgPos(dialog, left, top);
+}
 
 void FTX_SetDlgPos(OpaqueCocoaWindow* dialog, short* left, short* top) { QKFX_SetDlgPos(dialog, left, top); }
 

@@ -27,7 +27,9 @@ std::string Quoted(const std::string& text) {
   return quoted + "\"";
 }
 
-std::string Quoted(const char* text) { return text == nullptr ? "null" : Quoted(fxhost::HostTextToUtf8(text)); }
+std::string Quoted(const char* text) {
+  return text == nullptr ? "null" : Quoted(fxhost::HostTextToUtf8(text));
+}
 
 // " (why nothing happened)" for the trace, or nothing.
 std::string Note(const std::string& note) { return note.empty() ? std::string() : " (" + note + ")"; }
@@ -46,8 +48,9 @@ FXHOST_API short FX_Dialog(short dialogId, FF_DialogHandlerProc proc, OpaqueCoco
   std::string note;
   const short result = DialogManager::RunDialog(dialogId, proc, data, &note);
   if (HostCallTraceOn()) {
-    TraceHostCall("FX_Dialog(%d, %s, %s, 0x%X, %s, 0x%X) -> %d%s", dialogId, proc == nullptr ? "null" : "procedure",
-                  parentName.c_str(), static_cast<unsigned>(static_cast<unsigned short>(flags)),
+    TraceHostCall("FX_Dialog(%d, %s, %s, 0x%X, %s, 0x%X) -> %d%s", dialogId,
+                  proc == nullptr ? "null" : "procedure", parentName.c_str(),
+                  static_cast<unsigned>(static_cast<unsigned short>(flags)),
                   data == nullptr ? "null" : "data", Version(version), result, Note(note).c_str());
   }
   return result;
@@ -68,8 +71,8 @@ FXHOST_API int FX_GetDlgItemVal(OpaqueCocoaWindow* dialog, short item, short kin
   std::string note;
   const int value = DialogManager::GetItemValue(dialog, item, kind, &note);
   if (HostCallTraceOn()) {
-    TraceHostCall("FX_GetDlgItemVal(%s, %d, %d, 0x%X) -> %d%s", Window(dialog).c_str(), item, kind, Version(version),
-                  value, Note(note).c_str());
+    TraceHostCall("FX_GetDlgItemVal(%s, %d, %d, 0x%X) -> %d%s", Window(dialog).c_str(), item, kind,
+                  Version(version), value, Note(note).c_str());
   }
   return value;
 }
@@ -89,7 +92,8 @@ FXHOST_API void FX_SetDlgFocus(OpaqueCocoaWindow* dialog, short item, int versio
   std::string note;
   DialogManager::SetFocus(dialog, item, &note);
   if (HostCallTraceOn()) {
-    TraceHostCall("FX_SetDlgFocus(%s, %d, 0x%X)%s", Window(dialog).c_str(), item, Version(version), Note(note).c_str());
+    TraceHostCall("FX_SetDlgFocus(%s, %d, 0x%X)%s", Window(dialog).c_str(), item, Version(version),
+                  Note(note).c_str());
   }
 }
 
@@ -98,8 +102,8 @@ FXHOST_API void FX_ShowHideDlgItem(OpaqueCocoaWindow* dialog, short item, short 
   std::string note;
   DialogManager::ShowItem(dialog, item, show != 0, &note);
   if (HostCallTraceOn()) {
-    TraceHostCall("FX_ShowHideDlgItem(%s, %d, %d, 0x%X)%s", Window(dialog).c_str(), item, show, Version(version),
-                  Note(note).c_str());
+    TraceHostCall("FX_ShowHideDlgItem(%s, %d, %d, 0x%X)%s", Window(dialog).c_str(), item, show,
+                  Version(version), Note(note).c_str());
   }
 }
 
@@ -117,7 +121,8 @@ FXHOST_API void FX_SetDlgString(OpaqueCocoaWindow* dialog, short item, const cha
   }
 }
 
-FXHOST_API void FX_GetDlgItemUser(OpaqueCocoaWindow* dialog, short item, short mode, double* value, int version) {
+FXHOST_API void FX_GetDlgItemUser(OpaqueCocoaWindow* dialog, short item, short mode, double* value,
+                                  int version) {
   fxhost::CountHostCall();
   std::string note;
   const double number = DialogManager::GetItemNumber(dialog, item, &note);
@@ -128,7 +133,8 @@ FXHOST_API void FX_GetDlgItemUser(OpaqueCocoaWindow* dialog, short item, short m
   }
 }
 
-FXHOST_API void FX_SetDlgItemUser(OpaqueCocoaWindow* dialog, short item, short mode, double value, int version) {
+FXHOST_API void FX_SetDlgItemUser(OpaqueCocoaWindow* dialog, short item, short mode, double value,
+                                  int version) {
   fxhost::CountHostCall();
   std::string note;
   DialogManager::SetItemNumber(dialog, item, value, &note);
@@ -138,26 +144,28 @@ FXHOST_API void FX_SetDlgItemUser(OpaqueCocoaWindow* dialog, short item, short m
   }
 }
 
-FXHOST_API short FX_AlertMessage(void* owner, unsigned short style, int reserved, const char* text, int version) {
+FXHOST_API short FX_AlertMessage(void* owner, unsigned short style, int reserved, const char* text,
+                                 int version) {
   fxhost::CountHostCall();
   std::string note;
   const short answer = DialogManager::MessageBox(fxhost::HostTextToUtf8(text), style, &note);
   if (HostCallTraceOn()) {
-    TraceHostCall("FX_AlertMessage(%s, 0x%X, %d, %s, 0x%X) -> %d%s", owner == nullptr ? "null" : "owner", style,
-                  reserved, Quoted(text).c_str(), Version(version), answer, Note(note).c_str());
+    TraceHostCall("FX_AlertMessage(%s, 0x%X, %d, %s, 0x%X) -> %d%s", owner == nullptr ? "null" : "owner",
+                  style, reserved, Quoted(text).c_str(), Version(version), answer, Note(note).c_str());
   }
   return answer;
 }
 
-FXHOST_API short FX_AlertMessage_UTF16(void* owner, unsigned short style, int reserved, const unsigned short* text,
-                                       int version) {
+FXHOST_API short FX_AlertMessage_UTF16(void* owner, unsigned short style, int reserved,
+                                       const unsigned short* text, int version) {
   fxhost::CountHostCall();
   const std::string utf8 = fxhost::Utf16ToUtf8(text);
   std::string note;
   const short answer = DialogManager::MessageBox(utf8, style, &note);
   if (HostCallTraceOn()) {
-    TraceHostCall("FX_AlertMessage_UTF16(%s, 0x%X, %d, %s, 0x%X) -> %d%s", owner == nullptr ? "null" : "owner", style,
-                  reserved, text == nullptr ? "null" : Quoted(utf8).c_str(), Version(version), answer,
+    TraceHostCall("FX_AlertMessage_UTF16(%s, 0x%X, %d, %s, 0x%X) -> %d%s",
+                  owner == nullptr ? "null" : "owner", style, reserved,
+                  text == nullptr ? "null" : Quoted(utf8).c_str(), Version(version), answer,
                   Note(note).c_str());
   }
   return answer;

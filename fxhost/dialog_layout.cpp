@@ -23,14 +23,10 @@ using json_checks::Required;
 // What a value is, for messages: "the string \"x\"", "an object", or the value as written.
 std::string Describe(const json& value) {
   switch (value.type()) {
-    case json::value_t::string:
-      return "the string " + value.dump();
-    case json::value_t::object:
-      return "an object";
-    case json::value_t::array:
-      return "an array";
-    default:
-      return value.dump();
+    case json::value_t::string: return "the string " + value.dump();
+    case json::value_t::object: return "an object";
+    case json::value_t::array: return "an array";
+    default: return value.dump();
   }
 }
 
@@ -65,14 +61,16 @@ double Length(const json& value, const std::string& at) {
 }
 
 ControlSpec ReadControl(const json& item, const std::string& at) {
-  if (!item.is_object()) throw Refusal{at, "expected a control {\"id\", \"kind\", \"label\", ...}, found " + Describe(item)};
+  if (!item.is_object())
+    throw Refusal{at, "expected a control {\"id\", \"kind\", \"label\", ...}, found " + Describe(item)};
   const std::string kindName = Text(Required(item, at, "kind"), Child(at, "kind"));
   const auto info = std::find_if(std::begin(kKinds), std::end(kKinds),
                                  [&](const KindInfo& k) { return kindName == k.name; });
   if (info == std::end(kKinds)) {
     std::string names;
     for (const KindInfo& k : kKinds) names += (names.empty() ? "" : ", ") + std::string(k.name);
-    throw Refusal{Child(at, "kind"), "unknown control kind " + json(kindName).dump() + " (expected one of: " + names + ")"};
+    throw Refusal{Child(at, "kind"),
+                  "unknown control kind " + json(kindName).dump() + " (expected one of: " + names + ")"};
   }
   CheckKeys(item, at, info->keys, std::string("a control of kind \"") + info->name + "\"");
 
@@ -98,8 +96,10 @@ ControlSpec ReadControl(const json& item, const std::string& at) {
       break;
     case ControlKind::kArrows:
       control.field = static_cast<short>(Integer(Required(item, at, "field"), Child(at, "field"), 1, 32767));
-      control.min = static_cast<int>(Integer(Required(item, at, "min"), Child(at, "min"), INT32_MIN, INT32_MAX));
-      control.max = static_cast<int>(Integer(Required(item, at, "max"), Child(at, "max"), INT32_MIN, INT32_MAX));
+      control.min =
+          static_cast<int>(Integer(Required(item, at, "min"), Child(at, "min"), INT32_MIN, INT32_MAX));
+      control.max =
+          static_cast<int>(Integer(Required(item, at, "max"), Child(at, "max"), INT32_MIN, INT32_MAX));
       if (control.max < control.min) {
         throw Refusal{Child(at, "max"), "the range's maximum " + std::to_string(control.max) +
                                             " lies below its minimum " + std::to_string(control.min)};
@@ -109,15 +109,15 @@ ControlSpec ReadControl(const json& item, const std::string& at) {
       }
       break;
     case ControlKind::kCheckBox:
-    case ControlKind::kLabel:
-      break;
+    case ControlKind::kLabel: break;
   }
   return control;
 }
 
 DialogLayout ReadLayout(const json& root) {
   if (!root.is_object()) {
-    throw Refusal{"", "expected an object with \"dialog\", \"title\", \"size\" and \"controls\", found " + Describe(root)};
+    throw Refusal{"", "expected an object with \"dialog\", \"title\", \"size\" and \"controls\", found " +
+                          Describe(root)};
   }
   CheckKeys(root, "", {"dialog", "title", "size", "controls"}, "a dialog layout");
   DialogLayout layout;
@@ -131,7 +131,8 @@ DialogLayout ReadLayout(const json& root) {
   layout.height = Length(Required(size, "/size", "height"), "/size/height");
 
   const json& controls = Required(root, "", "controls");
-  if (!controls.is_array()) throw Refusal{"/controls", "expected an array of controls, found " + Describe(controls)};
+  if (!controls.is_array())
+    throw Refusal{"/controls", "expected an array of controls, found " + Describe(controls)};
   std::map<short, std::size_t> index_of;  // id -> position in the list
   for (std::size_t i = 0; i < controls.size(); ++i) {
     const std::string at = Child("/controls", i);
@@ -152,8 +153,8 @@ DialogLayout ReadLayout(const json& root) {
     const std::string at = Child(Child("/controls", i), "field");
     const ControlSpec* field = layout.Find(control.field);
     if (field == nullptr || field->kind != ControlKind::kNumber) {
-      throw Refusal{at, "arrows " + std::to_string(control.id) + " step control " + std::to_string(control.field) +
-                            ", which is not a number field of this dialog"};
+      throw Refusal{at, "arrows " + std::to_string(control.id) + " step control " +
+                            std::to_string(control.field) + ", which is not a number field of this dialog"};
     }
     const auto [it, inserted] = arrows_of.emplace(control.field, control.id);
     if (!inserted) {

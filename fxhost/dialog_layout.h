@@ -39,12 +39,12 @@ struct ControlSpec {
   short id = 0;
   ControlKind kind = ControlKind::kLabel;
   std::string label;
-  std::string group;   // radio buttons: the group's name
-  std::string text;    // number fields: the text shown at the start
-  short field = 0;     // arrows: the number field they step
-  int min = 0;         // arrows: the range they keep their field in
+  std::string group;  // radio buttons: the group's name
+  std::string text;   // number fields: the text shown at the start
+  short field = 0;    // arrows: the number field they step
+  int min = 0;        // arrows: the range they keep their field in
   int max = 0;
-  int step = 1;        // arrows: how far one press moves the field
+  int step = 1;            // arrows: how far one press moves the field
   bool isDefault = false;  // buttons: the default button (drawn as such)
 };
 

@@ -100,7 +100,8 @@ DialogView MakeView(const OpenDialog& dialog) {
 }
 
 // The action held back when it acknowledged a message box comes first.
-std::optional<UserAction> NextAction(DialogUser& user, std::optional<UserAction>& held, const UserView& view) {
+std::optional<UserAction> NextAction(DialogUser& user, std::optional<UserAction>& held,
+                                     const UserView& view) {
   if (held) {
     std::optional<UserAction> action = std::move(held);
     held.reset();
@@ -135,7 +136,9 @@ std::string Shorten(const std::string& text) {
   return text.substr(0, cut) + "...";
 }
 
-long long Clamp(long long value, long long low, long long high) { return std::max(low, std::min(high, value)); }
+long long Clamp(long long value, long long low, long long high) {
+  return std::max(low, std::min(high, value));
+}
 
 }  // namespace
 
@@ -143,12 +146,9 @@ long long Clamp(long long value, long long low, long long high) { return std::ma
 
 const char* SessionOutcomeName(SessionOutcome outcome) {
   switch (outcome) {
-    case SessionOutcome::kCompleted:
-      return "completed";
-    case SessionOutcome::kScriptEnded:
-      return "script ended";
-    case SessionOutcome::kInvalidAction:
-      return "invalid action";
+    case SessionOutcome::kCompleted: return "completed";
+    case SessionOutcome::kScriptEnded: return "script ended";
+    case SessionOutcome::kInvalidAction: return "invalid action";
   }
   return "unknown";
 }
@@ -235,24 +235,22 @@ void CancelByHost(OpenDialog& dialog) {
 
 std::string Click(OpenDialog& dialog, Control& control) {
   switch (control.spec->kind) {
-    case ControlKind::kButton:
-      break;
+    case ControlKind::kButton: break;
     case ControlKind::kRadio:
       for (Control& other : dialog.controls) {
-        if (other.spec->kind == ControlKind::kRadio && other.spec->group == control.spec->group) other.on = false;
+        if (other.spec->kind == ControlKind::kRadio && other.spec->group == control.spec->group)
+          other.on = false;
       }
       control.on = true;
       break;
-    case ControlKind::kCheckBox:
-      control.on = !control.on;
-      break;
+    case ControlKind::kCheckBox: control.on = !control.on; break;
     case ControlKind::kNumber:
-      return "control " + Name(control) + " is a number field: type " + std::to_string(control.spec->id) + " TEXT";
+      return "control " + Name(control) + " is a number field: type " + std::to_string(control.spec->id) +
+             " TEXT";
     case ControlKind::kArrows:
       return "control " + Name(control) + " is a pair of arrows: up " + std::to_string(control.spec->id) +
              " or down " + std::to_string(control.spec->id);
-    case ControlKind::kLabel:
-      return "control " + Name(control) + " is a label, which cannot be clicked";
+    case ControlKind::kLabel: return "control " + Name(control) + " is a label, which cannot be clicked";
   }
   Send(dialog, DLGMSG_COMMAND, control.spec->id);
   return {};
@@ -265,7 +263,8 @@ std::string Step(OpenDialog& dialog, Control& control, int direction) {
     if (spec == nullptr) return "number field " + Name(control) + " has no arrows";
     arrows = dialog.Find(spec->id);
   } else if (control.spec->kind != ControlKind::kArrows) {
-    return "control " + Name(control) + " is a " + ControlKindName(control.spec->kind) + ", not a pair of arrows";
+    return "control " + Name(control) + " is a " + ControlKindName(control.spec->kind) +
+           ", not a pair of arrows";
   }
   Control* field = dialog.Find(arrows->spec->field);
   if (!arrows->visible) return "the arrows " + Name(*arrows) + " are hidden";
@@ -280,11 +279,9 @@ std::string Step(OpenDialog& dialog, Control& control, int direction) {
 // Carries out one action on the dialog; the reason it cannot, or empty.
 std::string Apply(OpenDialog& dialog, const UserAction& action) {
   switch (action.kind) {
-    case ActionKind::kAnswer:
-      return "no message box is waiting for an answer";
+    case ActionKind::kAnswer: return "no message box is waiting for an answer";
     case ActionKind::kShow:
-    case ActionKind::kHelp:
-      return {};  // the terminal draws and explains; nothing happens to the dialog
+    case ActionKind::kHelp: return {};  // the terminal draws and explains; nothing happens to the dialog
     case ActionKind::kMove: {
       const appkit::Point corner = GlueToPlatform(action.x, action.y);
       if (ScreenWithPoint(corner.x, corner.y) == nullptr) {
@@ -294,17 +291,16 @@ std::string Apply(OpenDialog& dialog, const UserAction& action) {
       dialog.window->SetFrameTopLeftPoint(corner);
       return {};
     }
-    default:
-      break;
+    default: break;
   }
   Control* control = dialog.Find(action.control);
   if (control == nullptr) {
-    return "dialog " + std::to_string(dialog.layout->id) + " has no control " + std::to_string(action.control);
+    return "dialog " + std::to_string(dialog.layout->id) + " has no control " +
+           std::to_string(action.control);
   }
   if (!control->visible) return "control " + Name(*control) + " is hidden";
   switch (action.kind) {
-    case ActionKind::kClick:
-      return Click(dialog, *control);
+    case ActionKind::kClick: return Click(dialog, *control);
     case ActionKind::kSet:
       if (control->spec->kind != ControlKind::kCheckBox) {
         return "control " + Name(*control) + " is a " + ControlKindName(control->spec->kind) +
@@ -320,12 +316,9 @@ std::string Apply(OpenDialog& dialog, const UserAction& action) {
       dialog.focus = control->spec->id;
       Send(dialog, DLGMSG_COMMAND, control->spec->id);
       return {};
-    case ActionKind::kUp:
-      return Step(dialog, *control, +1);
-    case ActionKind::kDown:
-      return Step(dialog, *control, -1);
-    default:
-      return {};
+    case ActionKind::kUp: return Step(dialog, *control, +1);
+    case ActionKind::kDown: return Step(dialog, *control, -1);
+    default: return {};
   }
 }
 
@@ -378,7 +371,8 @@ short DialogManager::RunDialog(short id, FF_DialogHandlerProc procedure, void* d
       break;
     }
     const DialogView view = MakeView(dialog);
-    const std::optional<UserAction> action = NextAction(current->user_, current->held_, UserView{&view, nullptr});
+    const std::optional<UserAction> action =
+        NextAction(current->user_, current->held_, UserView{&view, nullptr});
     if (!action) {
       Fail(current->report_, SessionOutcome::kScriptEnded,
            "no more actions while dialog " + std::to_string(id) + " was still open");
@@ -386,7 +380,8 @@ short DialogManager::RunDialog(short id, FF_DialogHandlerProc procedure, void* d
     }
     const std::string reason = Apply(dialog, *action);
     if (!reason.empty()) {
-      const std::string message = (action->where.empty() ? "" : action->where + ": ") + action->Text() + ": " + reason;
+      const std::string message =
+          (action->where.empty() ? "" : action->where + ": ") + action->Text() + ": " + reason;
       if (!current->user_.Refused(*action, message)) {
         Fail(current->report_, SessionOutcome::kInvalidAction, message);
       }
@@ -432,7 +427,8 @@ Control* FindControl(OpaqueCocoaWindow* handle, short item, std::string* note) {
     return nullptr;
   }
   Control* control = dialog->Find(item);
-  if (control == nullptr) *note = "dialog " + std::to_string(dialog->layout->id) + " has no control " + std::to_string(item);
+  if (control == nullptr)
+    *note = "dialog " + std::to_string(dialog->layout->id) + " has no control " + std::to_string(item);
   return control;
 }
 
@@ -441,8 +437,8 @@ bool IsButtonLike(const Control& control) {
 }
 
 std::string KindMismatch(const Control& control, short kind) {
-  return "value kind " + std::to_string(kind) + " does not fit control " + std::to_string(control.spec->id) + ", a " +
-         ControlKindName(control.spec->kind);
+  return "value kind " + std::to_string(kind) + " does not fit control " + std::to_string(control.spec->id) +
+         ", a " + ControlKindName(control.spec->kind);
 }
 
 }  // namespace
@@ -456,7 +452,8 @@ int DialogManager::GetItemValue(OpaqueCocoaWindow* handle, short item, short kin
   return 0;
 }
 
-void DialogManager::SetItemValue(OpaqueCocoaWindow* handle, short item, short kind, int value, std::string* note) {
+void DialogManager::SetItemValue(OpaqueCocoaWindow* handle, short item, short kind, int value,
+                                 std::string* note) {
   Control* control = FindControl(handle, item, note);
   if (control == nullptr) return;
   if ((kind == 1 || kind == 2) && IsButtonLike(*control)) {
@@ -486,7 +483,8 @@ void DialogManager::ShowItem(OpaqueCocoaWindow* handle, short item, bool show, s
   if (!show && dialog->focus == item) dialog->focus = 0;  // a hidden control cannot keep the keyboard
 }
 
-void DialogManager::SetItemText(OpaqueCocoaWindow* handle, short item, const std::string& text, std::string* note) {
+void DialogManager::SetItemText(OpaqueCocoaWindow* handle, short item, const std::string& text,
+                                std::string* note) {
   Control* control = FindControl(handle, item, note);
   if (control == nullptr) return;
   (control->spec->kind == ControlKind::kNumber ? control->text : control->label) = text;
@@ -496,7 +494,8 @@ double DialogManager::GetItemNumber(OpaqueCocoaWindow* handle, short item, std::
   const Control* control = FindControl(handle, item, note);
   if (control == nullptr) return 0.0;
   if (control->spec->kind != ControlKind::kNumber) {
-    *note = "control " + std::to_string(item) + " is a " + ControlKindName(control->spec->kind) + ", not a number field";
+    *note = "control " + std::to_string(item) + " is a " + ControlKindName(control->spec->kind) +
+            ", not a number field";
     return 0.0;
   }
   return FieldNumber(control->text);
@@ -506,7 +505,8 @@ void DialogManager::SetItemNumber(OpaqueCocoaWindow* handle, short item, double 
   Control* control = FindControl(handle, item, note);
   if (control == nullptr) return;
   if (control->spec->kind != ControlKind::kNumber) {
-    *note = "control " + std::to_string(item) + " is a " + ControlKindName(control->spec->kind) + ", not a number field";
+    *note = "control " + std::to_string(item) + " is a " + ControlKindName(control->spec->kind) +
+            ", not a number field";
     return;
   }
   if (!std::isfinite(value)) {
@@ -544,7 +544,8 @@ short DialogManager::MessageBox(const std::string& text, unsigned short style, s
         break;
       }
       Fail(session->report_, SessionOutcome::kScriptEnded,
-           "no more actions while the message box \"" + Shorten(text) + "\" waited for " + AnswerList(box.answers));
+           "no more actions while the message box \"" + Shorten(text) + "\" waited for " +
+               AnswerList(box.answers));
       continue;
     }
     if (action->kind == ActionKind::kShow || action->kind == ActionKind::kHelp) continue;
@@ -555,7 +556,8 @@ short DialogManager::MessageBox(const std::string& text, unsigned short style, s
         record.source = AnswerSource::kUser;
         break;
       }
-      reason = "the message box has no " + AnswerWord(action->answer) + " button (" + AnswerList(box.answers) + ")";
+      reason = "the message box has no " + AnswerWord(action->answer) + " button (" +
+               AnswerList(box.answers) + ")";
     } else if (ok_only) {
       // Going on acknowledges a box that only informs; the action is for the dialog.
       session->held_ = *action;
@@ -565,7 +567,8 @@ short DialogManager::MessageBox(const std::string& text, unsigned short style, s
     } else {
       reason = "the message box \"" + Shorten(text) + "\" waits for " + AnswerList(box.answers);
     }
-    const std::string message = (action->where.empty() ? "" : action->where + ": ") + action->Text() + ": " + reason;
+    const std::string message =
+        (action->where.empty() ? "" : action->where + ": ") + action->Text() + ": " + reason;
     if (!session->user_.Refused(*action, message)) {
       Fail(session->report_, SessionOutcome::kInvalidAction, message);
     }

@@ -85,14 +85,14 @@ FXHOST_API const char* SessionOutcomeName(SessionOutcome outcome);
 
 struct DialogReport {
   short dialogId = 0;
-  bool ran = false;             // false: the host has no such layout (or no procedure came)
-  short result = 0;             // what FX_Dialog returned
-  bool cancelledByHost = false; // the host sent Cancel because the session failed
-  bool closedByHost = false;    // ... and the procedure did not end the dialog
-  std::string title;            // the window's title when it closed
-  GlueFrame frame;              // the window when it closed
-  short focus = 0;              // the control that had the keyboard focus then, 0 for none
-  std::string note;             // why a dialog did not run
+  bool ran = false;              // false: the host has no such layout (or no procedure came)
+  short result = 0;              // what FX_Dialog returned
+  bool cancelledByHost = false;  // the host sent Cancel because the session failed
+  bool closedByHost = false;     // ... and the procedure did not end the dialog
+  std::string title;             // the window's title when it closed
+  GlueFrame frame;               // the window when it closed
+  short focus = 0;               // the control that had the keyboard focus then, 0 for none
+  std::string note;              // why a dialog did not run
 };
 
 enum class AnswerSource {
@@ -110,10 +110,10 @@ struct MessageBoxReport {
 
 struct SessionReport {
   SessionOutcome outcome = SessionOutcome::kCompleted;
-  std::string error;                         // why the session failed, with where the action was written
-  std::vector<DialogReport> dialogs;         // in the order they ended
+  std::string error;                           // why the session failed, with where the action was written
+  std::vector<DialogReport> dialogs;           // in the order they ended
   std::vector<MessageBoxReport> messageBoxes;  // in the order they were shown
-  std::vector<UserAction> unusedActions;     // actions the user had left when the report was taken
+  std::vector<UserAction> unusedActions;       // actions the user had left when the report was taken
 };
 
 // One plug-in call (or several) played with one user. While it lives, the

@@ -61,8 +61,8 @@ std::string Quote(std::string_view text) { return "'" + std::string(text) + "'";
 short ControlId(std::string_view word) {
   int id = 0;
   const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), id);
-  if (word.empty() || error != std::errc() || end != word.data() + word.size() || word.front() == '-' || id < 1 ||
-      id > 32767) {
+  if (word.empty() || error != std::errc() || end != word.data() + word.size() || word.front() == '-' ||
+      id < 1 || id > 32767) {
     throw Mistake{Quote(word) + " is not a control id (a number from 1 to 32767)"};
   }
   return static_cast<short>(id);
@@ -104,7 +104,9 @@ UserAction ReadAction(std::string_view segment, bool terminal) {
   const std::vector<std::string_view> words = Words(segment);
   UserAction action;
   if (keyword == "click" || keyword == "up" || keyword == "down") {
-    action.kind = keyword == "click" ? ActionKind::kClick : keyword == "up" ? ActionKind::kUp : ActionKind::kDown;
+    action.kind = keyword == "click" ? ActionKind::kClick
+                  : keyword == "up"  ? ActionKind::kUp
+                                     : ActionKind::kDown;
     ExpectCount(words, 2, (keyword + " ID").c_str());
     action.control = ControlId(words[1]);
   } else if (keyword == "set") {
@@ -128,7 +130,8 @@ UserAction ReadAction(std::string_view segment, bool terminal) {
     const auto* name = std::find_if(std::begin(kAnswerNames), std::end(kAnswerNames),
                                     [&](const AnswerName& n) { return word == n.word; });
     if (name == std::end(kAnswerNames)) {
-      throw Mistake{Quote(words[1]) + " is not an answer (ok, cancel, yes, no, abort, retry, ignore, tryagain, continue)"};
+      throw Mistake{Quote(words[1]) +
+                    " is not an answer (ok, cancel, yes, no, abort, retry, ignore, tryagain, continue)"};
     }
     action.answer = name->answer;
   } else if (keyword == "move") {
@@ -141,7 +144,8 @@ UserAction ReadAction(std::string_view segment, bool terminal) {
     action.kind = keyword == "show" ? ActionKind::kShow : ActionKind::kHelp;
     ExpectCount(words, 1, keyword.c_str());
   } else {
-    throw Mistake{"unknown action " + Quote(keyword_text) + " (expected click, set, type, up, down, answer or move" +
+    throw Mistake{"unknown action " + Quote(keyword_text) +
+                  " (expected click, set, type, up, down, answer or move" +
                   (terminal ? std::string(", or show or help") : std::string()) + ")"};
   }
   return action;
@@ -149,7 +153,8 @@ UserAction ReadAction(std::string_view segment, bool terminal) {
 
 // The actions of one line: ';' separates them and '#' ends the line, except
 // inside a quoted text.
-void ReadLine(std::string_view line, const std::string& where, bool terminal, std::vector<UserAction>& actions) {
+void ReadLine(std::string_view line, const std::string& where, bool terminal,
+              std::vector<UserAction>& actions) {
   std::size_t start = 0;
   bool quoted = false;
   for (std::size_t i = 0; i <= line.size(); ++i) {
@@ -221,30 +226,21 @@ std::string AnswerWord(short answer) {
 
 std::vector<short> MessageBoxAnswers(unsigned short style) {
   switch (style & 0xF) {
-    case 1:
-      return {kAnswerOk, kAnswerCancel};
-    case 2:
-      return {kAnswerAbort, kAnswerRetry, kAnswerIgnore};
-    case 3:
-      return {kAnswerYes, kAnswerNo, kAnswerCancel};
-    case 4:
-      return {kAnswerYes, kAnswerNo};
-    case 5:
-      return {kAnswerRetry, kAnswerCancel};
-    case 6:
-      return {kAnswerCancel, kAnswerTryAgain, kAnswerContinue};
-    default:
-      return {kAnswerOk};
+    case 1: return {kAnswerOk, kAnswerCancel};
+    case 2: return {kAnswerAbort, kAnswerRetry, kAnswerIgnore};
+    case 3: return {kAnswerYes, kAnswerNo, kAnswerCancel};
+    case 4: return {kAnswerYes, kAnswerNo};
+    case 5: return {kAnswerRetry, kAnswerCancel};
+    case 6: return {kAnswerCancel, kAnswerTryAgain, kAnswerContinue};
+    default: return {kAnswerOk};
   }
 }
 
 std::string UserAction::Text() const {
   const std::string id = std::to_string(control);
   switch (kind) {
-    case ActionKind::kClick:
-      return "click " + id;
-    case ActionKind::kSet:
-      return "set " + id + (on ? " on" : " off");
+    case ActionKind::kClick: return "click " + id;
+    case ActionKind::kSet: return "set " + id + (on ? " on" : " off");
     case ActionKind::kType: {
       if (!NeedsQuotes(text)) return "type " + id + " " + text;
       std::string quoted = "\"";
@@ -254,23 +250,19 @@ std::string UserAction::Text() const {
       }
       return "type " + id + " " + quoted + "\"";
     }
-    case ActionKind::kUp:
-      return "up " + id;
-    case ActionKind::kDown:
-      return "down " + id;
-    case ActionKind::kAnswer:
-      return "answer " + AnswerWord(answer);
-    case ActionKind::kMove:
-      return "move " + std::to_string(x) + " " + std::to_string(y);
-    case ActionKind::kShow:
-      return "show";
-    case ActionKind::kHelp:
-      return "help";
+    case ActionKind::kUp: return "up " + id;
+    case ActionKind::kDown: return "down " + id;
+    case ActionKind::kAnswer: return "answer " + AnswerWord(answer);
+    case ActionKind::kMove: return "move " + std::to_string(x) + " " + std::to_string(y);
+    case ActionKind::kShow: return "show";
+    case ActionKind::kHelp: return "help";
   }
   return "?";
 }
 
-ActionParseResult ParseScript(std::string_view text, const std::string& name) { return Parse(text, name, 1, false); }
+ActionParseResult ParseScript(std::string_view text, const std::string& name) {
+  return Parse(text, name, 1, false);
+}
 
 ActionParseResult ParseTerminalLine(std::string_view text, const std::string& name, int line) {
   // One line: anything after a line break is not part of it.

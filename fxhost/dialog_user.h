@@ -97,8 +97,8 @@ struct ControlView {
 struct DialogView {
   short id = 0;
   std::string title;
-  GlueFrame frame;  // the window, in the coordinates that move takes
-  short focus = 0;  // the control with the keyboard focus, 0 for none
+  GlueFrame frame;                    // the window, in the coordinates that move takes
+  short focus = 0;                    // the control with the keyboard focus, 0 for none
   std::vector<ControlView> controls;  // in the layout's order
 };
 

@@ -18,12 +18,17 @@ std::string EscapeToken(std::string_view token) {
   return escaped;
 }
 
-std::string Child(const std::string& pointer, std::string_view key) { return pointer + "/" + EscapeToken(key); }
-std::string Child(const std::string& pointer, std::size_t index) { return pointer + "/" + std::to_string(index); }
+std::string Child(const std::string& pointer, std::string_view key) {
+  return pointer + "/" + EscapeToken(key);
+}
+std::string Child(const std::string& pointer, std::size_t index) {
+  return pointer + "/" + std::to_string(index);
+}
 
 std::int64_t IntegerIn(const json& value, const std::string& at, std::int64_t low, std::int64_t high,
                        Describer describe) {
-  const std::string expected = "expected an integer from " + std::to_string(low) + " to " + std::to_string(high);
+  const std::string expected =
+      "expected an integer from " + std::to_string(low) + " to " + std::to_string(high);
   if (!value.is_number_integer()) throw Refusal{at, expected + ", found " + describe(value)};
   // An unsigned number above the int64 range would wrap when read as signed.
   if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(high)) {
@@ -41,7 +46,8 @@ void CheckKeys(const json& object, const std::string& at, const std::vector<std:
     std::string list;
     for (std::string_view name : known) list += (list.empty() ? "" : ", ") + std::string(name);
     const std::string forWhat = subject.empty() ? std::string() : " for " + std::string(subject);
-    throw Refusal{Child(at, key), "unknown key " + json(key).dump() + forWhat + " (expected one of: " + list + ")"};
+    throw Refusal{Child(at, key),
+                  "unknown key " + json(key).dump() + forWhat + " (expected one of: " + list + ")"};
   }
 }
 
@@ -62,7 +68,8 @@ Refusal SyntaxRefusal(const json::parse_error& error) {
 }
 
 std::string Message(const std::string& name, const Refusal& refusal) {
-  return name + ": " + (refusal.place.empty() ? std::string("top level") : refusal.place) + ": " + refusal.what;
+  return name + ": " + (refusal.place.empty() ? std::string("top level") : refusal.place) + ": " +
+         refusal.what;
 }
 
 bool RepeatedKeyCheck::operator()(int /*depth*/, json::parse_event_t event, json& parsed) {
@@ -83,9 +90,7 @@ bool RepeatedKeyCheck::operator()(int /*depth*/, json::parse_event_t event, json
       if (!frame.keys.insert(frame.key).second) throw refuse_(Child(pointers_.back(), frame.key), frame.key);
       break;
     }
-    case json::parse_event_t::value:
-      (void)NextChild();
-      break;
+    case json::parse_event_t::value: (void)NextChild(); break;
   }
   return true;
 }

@@ -52,7 +52,8 @@ bool ParseVersion(const std::string& text, std::uint32_t* version) {
 
 void PrintStart(const PluginModule& module, const std::string& family, const StartReport& r, int status) {
   std::cout << "Plug-in         " << module.path() << " (" << family << " entry points)\n"
-            << "Bound to host   " << (r.mainResult ? "yes" : "no (every host function gives its fallback)") << "\n"
+            << "Bound to host   " << (r.mainResult ? "yes" : "no (every host function gives its fallback)")
+            << "\n"
             << "Host version    " << Hex(r.hostVersion) << "\n"
             << "Negotiated      " << Hex(r.negotiatedVersion) << "\n"
             << "Init            " << r.initResult << ", flags byte " << Hex(r.initFlags).replace(2, 6, "")
@@ -84,8 +85,9 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"finale", "ext"}))
       ->capture_default_str();
   app.add_option("--host-version", g.hostVersion, "Host version the plug-in is told")->capture_default_str();
-  app.add_option("--screen", g.screens,
-                 "A screen as WIDTHxHEIGHT+X+Y in points, y upward (repeat for several; default 1440x900+0+0)")
+  app.add_option(
+         "--screen", g.screens,
+         "A screen as WIDTHxHEIGHT+X+Y in points, y upward (repeat for several; default 1440x900+0+0)")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("--menu-bar", g.menuBar, "Menu bar height in points (default 22)");
 

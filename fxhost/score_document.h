@@ -95,7 +95,7 @@ class FXHOST_API Document {
   void DropIfEmptyBeyondScore(std::uint16_t owner);
 
   std::vector<std::int32_t> durations_;
-  std::vector<std::vector<EDTTempo>> in_score_;  // [measure - 1]
+  std::vector<std::vector<EDTTempo>> in_score_;                  // [measure - 1]
   std::map<std::uint16_t, std::vector<EDTTempo>> beyond_score_;  // no empty entries
   std::size_t total_records_ = 0;
   std::optional<EREGION> selection_;

@@ -25,26 +25,19 @@ using json_checks::Required;
 // What a value is, for messages: "a string \"3-4\"", "an array", ...
 std::string Describe(const json& value) {
   switch (value.type()) {
-    case json::value_t::null:
-      return "null";
-    case json::value_t::boolean:
-      return value.get<bool>() ? "true" : "false";
+    case json::value_t::null: return "null";
+    case json::value_t::boolean: return value.get<bool>() ? "true" : "false";
     case json::value_t::number_integer:
-    case json::value_t::number_unsigned:
-      return value.dump();
-    case json::value_t::number_float:
-      return "the number " + value.dump();
+    case json::value_t::number_unsigned: return value.dump();
+    case json::value_t::number_float: return "the number " + value.dump();
     case json::value_t::string: {
       std::string text = value.get<std::string>();
       if (text.size() > 40) text = text.substr(0, 37) + "...";
       return "the string " + json(text).dump();
     }
-    case json::value_t::object:
-      return "an object";
-    case json::value_t::array:
-      return "an array";
-    default:
-      return "a value of another kind";
+    case json::value_t::object: return "an object";
+    case json::value_t::array: return "an array";
+    default: return "a value of another kind";
   }
 }
 
@@ -53,8 +46,8 @@ std::int64_t IntegerIn(const json& value, const std::string& at, std::int64_t lo
 }
 
 std::int32_t Int32(const json& value, const std::string& at) {
-  return static_cast<std::int32_t>(
-      IntegerIn(value, at, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(IntegerIn(value, at, std::numeric_limits<std::int32_t>::min(),
+                                             std::numeric_limits<std::int32_t>::max()));
 }
 
 // ---- "measures" ----------------------------------------------------------
@@ -68,7 +61,8 @@ std::int32_t TimeSignatureDuration(const std::string& text, const std::string& a
   const std::string quoted = json(text).dump();
   const auto slash = text.find('/');
   const std::string_view beats = std::string_view(text).substr(0, slash);
-  const std::string_view unit = slash == std::string::npos ? std::string_view() : std::string_view(text).substr(slash + 1);
+  const std::string_view unit =
+      slash == std::string::npos ? std::string_view() : std::string_view(text).substr(slash + 1);
   if (slash == std::string::npos || !AllDigits(beats) || !AllDigits(unit)) {
     throw Refusal{at, quoted + " is not a time signature \"N/D\" such as \"3/4\", nor a duration in EDU"};
   }
@@ -78,7 +72,8 @@ std::int32_t TimeSignatureDuration(const std::string& text, const std::string& a
   const std::uint64_t d = unit.size() > 3 ? 0 : std::stoull(std::string(unit));
   if (n < 1) throw Refusal{at, quoted + ": a measure needs at least 1 beat"};
   if (d < 1 || d > 64 || (d & (d - 1)) != 0) {
-    throw Refusal{at, quoted + ": the beat must be 1, 2, 4, 8, 16, 32 or 64 (a whole note divided by a power of two)"};
+    throw Refusal{
+        at, quoted + ": the beat must be 1, 2, 4, 8, 16, 32 or 64 (a whole note divided by a power of two)"};
   }
   // 4096 is a multiple of every allowed beat, so the duration is a whole number of EDU.
   const std::uint64_t edu = n * (4096 / d);
@@ -94,8 +89,9 @@ struct ReadContext {
 
 void ReadMeasures(const json& value, const std::string& at, ReadContext& context) {
   if (!value.is_array()) {
-    throw Refusal{at, "expected an array of measures (durations in EDU or time signatures such as \"3/4\"), found " +
-                          Describe(value)};
+    throw Refusal{
+        at, "expected an array of measures (durations in EDU or time signatures such as \"3/4\"), found " +
+                Describe(value)};
   }
   if (value.size() > static_cast<std::size_t>(Document::kMaxMeasures)) {
     throw Refusal{at, std::to_string(value.size()) + " measures: a score has at most " +
@@ -108,10 +104,14 @@ void ReadMeasures(const json& value, const std::string& at, ReadContext& context
     if (measure.is_string()) {
       duration = TimeSignatureDuration(measure.get<std::string>(), itemAt);
     } else if (measure.is_number_integer()) {
-      duration = static_cast<std::int32_t>(IntegerIn(measure, itemAt, 0, std::numeric_limits<std::int32_t>::max()));
+      duration =
+          static_cast<std::int32_t>(IntegerIn(measure, itemAt, 0, std::numeric_limits<std::int32_t>::max()));
     } else {
-      throw Refusal{itemAt, "expected a duration in EDU (an integer from 0 to 2147483647) or a time signature such as "
-                            "\"3/4\", found " + Describe(measure)};
+      throw Refusal{
+          itemAt,
+          "expected a duration in EDU (an integer from 0 to 2147483647) or a time signature such as "
+          "\"3/4\", found " +
+              Describe(measure)};
     }
     context.document.AppendMeasure(duration);
   }
@@ -137,18 +137,21 @@ void ReadTempo(const json& value, const std::string& at, ReadContext& context) {
     const json& item = value[i];
     const std::string itemAt = Child(at, i);
     if (!item.is_object()) {
-      throw Refusal{itemAt, "expected a tempo record {\"measure\", \"position\", \"tempo\", \"base\"}, found " +
-                                Describe(item)};
+      throw Refusal{itemAt,
+                    "expected a tempo record {\"measure\", \"position\", \"tempo\", \"base\"}, found " +
+                        Describe(item)};
     }
     CheckKeys(item, itemAt, {"measure", "position", "tempo", "base"});
-    const std::int64_t measure = IntegerIn(Required(item, itemAt, "measure"), Child(itemAt, "measure"), 1, 65535);
+    const std::int64_t measure =
+        IntegerIn(Required(item, itemAt, "measure"), Child(itemAt, "measure"), 1, 65535);
     EDTTempo record{};
     record.position = Int32(Required(item, itemAt, "position"), Child(itemAt, "position"));
     record.realTempo = Int32(Required(item, itemAt, "tempo"), Child(itemAt, "tempo"));
     record.base = item.contains("base") ? Int32(item["base"], Child(itemAt, "base")) : 1000;
     if (measure < previousMeasure) {
-      throw Refusal{Child(itemAt, "measure"), "tempo records out of order: measure " + std::to_string(measure) +
-                                                  " comes after measure " + std::to_string(previousMeasure) +
+      throw Refusal{Child(itemAt, "measure"), "tempo records out of order: measure " +
+                                                  std::to_string(measure) + " comes after measure " +
+                                                  std::to_string(previousMeasure) +
                                                   " (list them in measure order)"};
     }
     previousMeasure = measure;
@@ -165,8 +168,10 @@ std::optional<std::string> WriteTempo(const Document& document) {
   for (std::uint16_t owner : document.TempoOwners()) {
     for (const EDTTempo& record : document.TempoRecords(owner)) {
       text += text.empty() ? "[\n" : ",\n";
-      text += "    {\"measure\": " + std::to_string(owner) + ", \"position\": " + std::to_string(record.position) +
-              ", \"tempo\": " + std::to_string(record.realTempo) + ", \"base\": " + std::to_string(record.base) + "}";
+      text += "    {\"measure\": " + std::to_string(owner) +
+              ", \"position\": " + std::to_string(record.position) +
+              ", \"tempo\": " + std::to_string(record.realTempo) +
+              ", \"base\": " + std::to_string(record.base) + "}";
     }
   }
   return text.empty() ? "[]" : text + "\n  ]";
@@ -192,7 +197,8 @@ void ReadScreens(const json& value, const std::string& at, ReadContext& context)
     const json& item = value[i];
     const std::string itemAt = Child(at, i);
     if (!item.is_object()) {
-      throw Refusal{itemAt, "expected a screen {\"x\", \"y\", \"width\", \"height\"}, found " + Describe(item)};
+      throw Refusal{itemAt,
+                    "expected a screen {\"x\", \"y\", \"width\", \"height\"}, found " + Describe(item)};
     }
     CheckKeys(item, itemAt, {"x", "y", "width", "height"});
     DisplaySettings::Screen screen;
@@ -246,7 +252,8 @@ constexpr TopLevelKey kTopLevelKeys[] = {
 };
 
 void ReadTopLevel(const json& root, ReadContext& context) {
-  if (!root.is_object()) throw Refusal{"", "expected an object with \"measures\" and \"tempo\", found " + Describe(root)};
+  if (!root.is_object())
+    throw Refusal{"", "expected an object with \"measures\" and \"tempo\", found " + Describe(root)};
   std::vector<std::string_view> names;
   for (const TopLevelKey& k : kTopLevelKeys) names.push_back(k.name);
   CheckKeys(root, "", names);

@@ -21,8 +21,8 @@ constexpr int kTempoRecordSize = sizeof(EDTTempo);
 // Describes a data tag as its four characters when they are printable.
 std::string TagText(unsigned int tag) {
   char text[16];
-  const char c[4] = {static_cast<char>(tag >> 24), static_cast<char>(tag >> 16),
-                     static_cast<char>(tag >> 8), static_cast<char>(tag)};
+  const char c[4] = {static_cast<char>(tag >> 24), static_cast<char>(tag >> 16), static_cast<char>(tag >> 8),
+                     static_cast<char>(tag)};
   bool printable = true;
   for (char ch : c) printable = printable && ch >= 0x20 && ch < 0x7F;
   if (printable) {
@@ -69,8 +69,8 @@ FXHOST_API int FX_GetMeasureDuration(short zero, short measure, int version) {
   fxhost::CountHostCall();
   const fxhost::Document* document = CurrentDocument();
   const int duration = document != nullptr ? document->MeasureDuration(measure) : 0;
-  TraceHostCall("FX_GetMeasureDuration(%d, %d, 0x%X) -> %d", zero, measure,
-                static_cast<unsigned>(version), duration);
+  TraceHostCall("FX_GetMeasureDuration(%d, %d, 0x%X) -> %d", zero, measure, static_cast<unsigned>(version),
+                duration);
   return duration;
 }
 
@@ -118,9 +118,9 @@ FXHOST_API short FX_LoadEData(unsigned int tag, EDataKey* key, void* data, int* 
     }
   }
   if (HostCallTraceOn()) {
-    TraceHostCall("FX_LoadEData(%s, %s, %s, %s, 0x%X) -> %d%s%s", TagText(tag).c_str(),
-                  KeyText(key).c_str(), PointerText(data), sizeBefore.c_str(),
-                  static_cast<unsigned>(version), result, result != 0 && data != nullptr ? " " : "",
+    TraceHostCall("FX_LoadEData(%s, %s, %s, %s, 0x%X) -> %d%s%s", TagText(tag).c_str(), KeyText(key).c_str(),
+                  PointerText(data), sizeBefore.c_str(), static_cast<unsigned>(version), result,
+                  result != 0 && data != nullptr ? " " : "",
                   result != 0 && data != nullptr ? RecordText(data, kTempoRecordSize).c_str() : "");
   }
   return result;
@@ -144,9 +144,8 @@ FXHOST_API short FX_CreateEData(unsigned int tag, EDataKey* key, void* data, int
   if (HostCallTraceOn()) {
     char created[24] = "";
     if (result != 0) std::snprintf(created, sizeof created, " index %d", key->index);
-    TraceHostCall("FX_CreateEData(%s, %s, %s, %d, 0x%X) -> %d%s", TagText(tag).c_str(),
-                  keyBefore.c_str(), RecordText(data, size).c_str(), size, static_cast<unsigned>(version),
-                  result, created);
+    TraceHostCall("FX_CreateEData(%s, %s, %s, %d, 0x%X) -> %d%s", TagText(tag).c_str(), keyBefore.c_str(),
+                  RecordText(data, size).c_str(), size, static_cast<unsigned>(version), result, created);
   }
   return result;
 }

@@ -18,25 +18,15 @@ std::string Id(short id) {
 std::string ControlLine(const ControlView& c) {
   std::string body;
   switch (c.kind) {
-    case ControlKind::kButton:
-      body = c.isDefault ? "<< " + c.label + " >>" : "< " + c.label + " >";
-      break;
-    case ControlKind::kRadio:
-      body = std::string(c.on ? "(*) " : "( ) ") + c.label;
-      break;
-    case ControlKind::kCheckBox:
-      body = std::string(c.on ? "[x] " : "[ ] ") + c.label;
-      break;
-    case ControlKind::kNumber:
-      body = "[" + c.text + "]  " + c.label;
-      break;
+    case ControlKind::kButton: body = c.isDefault ? "<< " + c.label + " >>" : "< " + c.label + " >"; break;
+    case ControlKind::kRadio: body = std::string(c.on ? "(*) " : "( ) ") + c.label; break;
+    case ControlKind::kCheckBox: body = std::string(c.on ? "[x] " : "[ ] ") + c.label; break;
+    case ControlKind::kNumber: body = "[" + c.text + "]  " + c.label; break;
     case ControlKind::kArrows:
       body = "[up/down]  steps field " + std::to_string(c.field) + " within " + std::to_string(c.min) + ".." +
              std::to_string(c.max);
       break;
-    case ControlKind::kLabel:
-      body = c.label;
-      break;
+    case ControlKind::kLabel: body = c.label; break;
   }
   return Id(c.id) + body;
 }
@@ -46,8 +36,8 @@ std::string ControlLine(const ControlView& c) {
 std::string DrawDialog(const DialogView& view) {
   const GlueFrame& f = view.frame;
   std::string text = "Dialog " + std::to_string(view.id) + " \"" + view.title + "\"  window at left " +
-                     std::to_string(f.left) + ", top " + std::to_string(f.top) + ", " + std::to_string(f.Width()) +
-                     " x " + std::to_string(f.Height()) + "\n";
+                     std::to_string(f.left) + ", top " + std::to_string(f.top) + ", " +
+                     std::to_string(f.Width()) + " x " + std::to_string(f.Height()) + "\n";
   const std::string* group = nullptr;
   for (const ControlView& c : view.controls) {
     if (c.kind == ControlKind::kRadio && (group == nullptr || *group != c.group)) {
@@ -72,7 +62,8 @@ std::string DrawMessageBox(const MessageBoxView& box) {
     start = end + 1;
   }
   text += "+-- ";
-  for (std::size_t i = 0; i < box.answers.size(); ++i) text += (i > 0 ? " | " : "") + ("answer " + AnswerWord(box.answers[i]));
+  for (std::size_t i = 0; i < box.answers.size(); ++i)
+    text += (i > 0 ? " | " : "") + ("answer " + AnswerWord(box.answers[i]));
   return text + "\n";
 }
 
@@ -111,7 +102,8 @@ std::optional<UserAction> TerminalUser::NextAction(const UserView& view) {
         out_ << ActionHelp();
         continue;
       }
-      if (view.box != nullptr && action.kind != ActionKind::kAnswer && view.box->answers == std::vector<short>{kAnswerOk}) {
+      if (view.box != nullptr && action.kind != ActionKind::kAnswer &&
+          view.box->answers == std::vector<short>{kAnswerOk}) {
         out_ << "(message acknowledged)\n";
       }
       return action;

@@ -48,8 +48,8 @@ bool ApplyWindowSystem(const WindowSystemConfig& config, std::string* error) {
   };
   for (std::size_t i = 0; i < config.screens.size(); ++i) {
     const appkit::Rect& r = config.screens[i];
-    const bool finite = std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
-                        std::isfinite(r.size.height);
+    const bool finite = std::isfinite(r.origin.x) && std::isfinite(r.origin.y) &&
+                        std::isfinite(r.size.width) && std::isfinite(r.size.height);
     if (!finite || r.size.width <= 0 || r.size.height <= 0) {
       return refuse("screen " + std::to_string(i + 1) + " (" + Describe(r) +
                     ") must have a positive, finite width and height at a finite position");
@@ -107,7 +107,8 @@ appkit::Rect HostDialogFrame(double width, double height) {
   const double area_top = s.MinY() + area_height;
 
   const double x = width <= s.size.width ? s.MinX() + std::floor((s.size.width - width) / 2) : s.MinX();
-  const double y = height <= area_height ? s.MinY() + std::floor((area_height - height) / 2) : area_top - height;
+  const double y =
+      height <= area_height ? s.MinY() + std::floor((area_height - height) / 2) : area_top - height;
   return appkit::MakeRect(x, y, width, height);
 }
 

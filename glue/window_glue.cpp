@@ -47,8 +47,8 @@ CFStringRef CocoaGlue_GetStringFromUTF16(const unsigned short* text) {
   std::size_t units = 0;
   while (text[units] != 0) ++units;
   return CFStringCreateWithBytes(kCFAllocatorDefault, reinterpret_cast<const std::uint8_t*>(text),
-                                 static_cast<CFIndex>(units * sizeof(unsigned short)), kCFStringEncodingUTF16LE,
-                                 false);
+                                 static_cast<CFIndex>(units * sizeof(unsigned short)),
+                                 kCFStringEncodingUTF16LE, false);
 }
 
 appkit::ScreenRef CocoaGlue_ScreenWithPoint(double x, double y) {
@@ -69,7 +69,9 @@ int CocoaGlue_MenuBarHeight() {
   return menu != nullptr ? TruncToInt32(menu->MenuBarHeight()) : 0;
 }
 
-appkit::Window* CocoaGlue_GetNSWindowFromDlg(OpaqueCocoaWindow* dialog) { return appkit::Window::FromHandle(dialog); }
+appkit::Window* CocoaGlue_GetNSWindowFromDlg(OpaqueCocoaWindow* dialog) {
+  return appkit::Window::FromHandle(dialog);
+}
 
 void CocoaGlue_SetWindowFocus(OpaqueCocoaWindow* dialog) {
   if (appkit::Window* window = CocoaGlue_GetNSWindowFromDlg(dialog)) window->MakeKeyAndOrderFront();

@@ -20,7 +20,8 @@
 namespace appkit {
 
 // The message that format and objects make, without time stamp or line end.
-APPKIT_API std::string FormatLogMessage(std::string_view format, std::initializer_list<std::string_view> objects);
+APPKIT_API std::string FormatLogMessage(std::string_view format,
+                                        std::initializer_list<std::string_view> objects);
 
 // Writes the message to the system log.
 APPKIT_API void Log(std::string_view format, std::initializer_list<std::string_view> objects = {});

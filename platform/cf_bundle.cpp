@@ -14,8 +14,8 @@
 struct FXCFBundle {
   enum class Kind { kObject, kResolver };
   Kind kind = Kind::kObject;
-  void* handle = nullptr;             // kObject: the dlopen handle
-  const link_map* object = nullptr;   // kObject: the object whose symbols count
+  void* handle = nullptr;            // kObject: the dlopen handle
+  const link_map* object = nullptr;  // kObject: the object whose symbols count
   FXPlatform_BundleResolver resolve = nullptr;
   void* context = nullptr;
   std::atomic<bool> active{true};
@@ -76,7 +76,7 @@ CFBundleRef CFBundleGetBundleWithIdentifier(CFStringRef identifier) {
 }
 
 CFBundleRef CFBundleGetMainBundle(void) {
-  static FXCFBundle* main_bundle = [] () -> FXCFBundle* {
+  static FXCFBundle* main_bundle = []() -> FXCFBundle* {
     void* handle = dlopen(nullptr, RTLD_LAZY);
     const link_map* object = ObjectOf(handle);
     if (object == nullptr) return nullptr;

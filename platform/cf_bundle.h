@@ -32,8 +32,7 @@ FXPLATFORM_API bool FXPlatform_RegisterBundle(const char* identifier, void* dlHa
 // Registers a bundle whose functions come from resolve(name, context).
 typedef void* (*FXPlatform_BundleResolver)(const char* name, void* context);
 FXPLATFORM_API bool FXPlatform_RegisterBundleResolver(const char* identifier,
-                                                      FXPlatform_BundleResolver resolve,
-                                                      void* context);
+                                                      FXPlatform_BundleResolver resolve, void* context);
 // Removes the registration. Bundle references handed out before stay valid
 // and answer no function from then on.
 FXPLATFORM_API void FXPlatform_UnregisterBundle(const char* identifier);

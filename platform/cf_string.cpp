@@ -27,7 +27,8 @@ struct FXCFString : fxplatform::Object {
 };
 
 struct FXCFData : fxplatform::Object {
-  FXCFData(std::unique_ptr<std::uint8_t[]> content, CFIndex count) : bytes(std::move(content)), length(count) {}
+  FXCFData(std::unique_ptr<std::uint8_t[]> content, CFIndex count)
+      : bytes(std::move(content)), length(count) {}
 
   const std::unique_ptr<std::uint8_t[]> bytes;
   const CFIndex length;
@@ -69,8 +70,7 @@ CFStringRef CreateFromBytes(const std::uint8_t* bytes, std::size_t numBytes, CFS
       }
       return Adopt(std::move(units), count);
     }
-    default:
-      return nullptr;
+    default: return nullptr;
   }
 }
 
@@ -120,7 +120,8 @@ void CFStringGetCharacters(CFStringRef string, CFRange range, UniChar* buffer) {
       range.location > string->length - range.length) {
     return;
   }
-  std::memcpy(buffer, string->chars + range.location, static_cast<std::size_t>(range.length) * sizeof(UniChar));
+  std::memcpy(buffer, string->chars + range.location,
+              static_cast<std::size_t>(range.length) * sizeof(UniChar));
 }
 
 CFDataRef CFStringCreateExternalRepresentation(CFAllocatorRef, CFStringRef string, CFStringEncoding encoding,
@@ -130,7 +131,8 @@ CFDataRef CFStringCreateExternalRepresentation(CFAllocatorRef, CFStringRef strin
   switch (encoding) {
     case kCFStringEncodingMacRoman: {
       std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[count]);
-      const fxplatform::CodecResult r = fxplatform::EncodeMacRoman(string->chars, count, bytes.get(), count, lossByte);
+      const fxplatform::CodecResult r =
+          fxplatform::EncodeMacRoman(string->chars, count, bytes.get(), count, lossByte);
       if (r.status != fxplatform::CodecStatus::kOk) return nullptr;
       return MakeData(std::move(bytes), r.written);
     }
@@ -138,7 +140,8 @@ CFDataRef CFStringCreateExternalRepresentation(CFAllocatorRef, CFStringRef strin
       // Three bytes per unit is the most any unit needs (a pair takes four for two).
       const std::size_t capacity = 3 * count;
       std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[capacity]);
-      const fxplatform::CodecResult r = fxplatform::EncodeUtf8(string->chars, count, bytes.get(), capacity, lossByte);
+      const fxplatform::CodecResult r =
+          fxplatform::EncodeUtf8(string->chars, count, bytes.get(), capacity, lossByte);
       if (r.status != fxplatform::CodecStatus::kOk) return nullptr;
       return MakeData(std::move(bytes), r.written);
     }
@@ -150,8 +153,7 @@ CFDataRef CFStringCreateExternalRepresentation(CFAllocatorRef, CFStringRef strin
       }
       return MakeData(std::move(bytes), 2 * count);
     }
-    default:
-      return nullptr;
+    default: return nullptr;
   }
 }
 

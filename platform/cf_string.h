@@ -33,8 +33,7 @@ FXPLATFORM_API CFStringRef CFStringCreateWithCharacters(CFAllocatorRef alloc, co
 // alive as long as the string. With any other deallocator the string takes
 // the buffer over and frees it with free() when it is destroyed, so the buffer
 // must then come from malloc.
-FXPLATFORM_API CFStringRef CFStringCreateWithCharactersNoCopy(CFAllocatorRef alloc,
-                                                              const UniChar* chars,
+FXPLATFORM_API CFStringRef CFStringCreateWithCharactersNoCopy(CFAllocatorRef alloc, const UniChar* chars,
                                                               CFIndex numChars,
                                                               CFAllocatorRef contentsDeallocator);
 // Length in UTF-16 units (0 for a null string).

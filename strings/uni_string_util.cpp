@@ -101,7 +101,8 @@ unsigned short* FinPIUniStringUtil::UniChar_strncpy(unsigned short* dest, const 
   return dest;
 }
 
-unsigned short* FinPIUniStringUtil::UniChar_strncpy(unsigned short* dest, const char* src, unsigned long count) {
+unsigned short* FinPIUniStringUtil::UniChar_strncpy(unsigned short* dest, const char* src,
+                                                    unsigned long count) {
   const ConvertedSource converted(src);
   return UniChar_strncpy(dest, converted.get(), count);
 }
@@ -130,7 +131,8 @@ unsigned short* FinPIUniStringUtil::UniChar_strncat(unsigned short* dest, const 
   return Append(dest, src, count);
 }
 
-unsigned short* FinPIUniStringUtil::UniChar_strncat(unsigned short* dest, const char* src, unsigned long count) {
+unsigned short* FinPIUniStringUtil::UniChar_strncat(unsigned short* dest, const char* src,
+                                                    unsigned long count) {
   const ConvertedSource converted(src);
   return Append(dest, converted.get(), count);
 }
@@ -179,7 +181,8 @@ int FinPIUniStringUtil::UniChar_strcmp(const unsigned short* a, const char* b) {
   return UniChar_strcmp(a, converted.get());
 }
 
-int FinPIUniStringUtil::UniChar_strncmp(const unsigned short* a, const unsigned short* b, unsigned long count) {
+int FinPIUniStringUtil::UniChar_strncmp(const unsigned short* a, const unsigned short* b,
+                                        unsigned long count) {
   for (unsigned long i = 0; i < count; ++i) {
     if (a[i] != b[i]) return static_cast<int>(a[i]) - static_cast<int>(b[i]);
     if (a[i] == 0) return 0;
@@ -232,16 +235,17 @@ long FinPIUniStringUtil::UniChar_atol(const unsigned short* s) {
 
 char* FinPIUniStringUtil::UniChar_Nativeencode(char* dest, const unsigned short* src, unsigned long size) {
   const CFIndex length = AsIndex(UniChar_strlen(src));
-  const CFHolder<CFStringRef> wrapped(CFStringCreateWithCharactersNoCopy(kCFAllocatorDefault, src, length,
-                                                                         kCFAllocatorNull));
+  const CFHolder<CFStringRef> wrapped(
+      CFStringCreateWithCharactersNoCopy(kCFAllocatorDefault, src, length, kCFAllocatorNull));
   // The loss byte turns every character Mac OS Roman lacks into '?', so the
   // string read back from these bytes always encodes without failure.
-  const CFHolder<CFDataRef> bytes(
-      CFStringCreateExternalRepresentation(kCFAllocatorDefault, wrapped.get(), kCFStringEncodingMacRoman, '?'));
+  const CFHolder<CFDataRef> bytes(CFStringCreateExternalRepresentation(kCFAllocatorDefault, wrapped.get(),
+                                                                       kCFStringEncodingMacRoman, '?'));
   const CFHolder<CFStringRef> roman(
-      bytes == nullptr ? nullptr
-                       : CFStringCreateWithBytes(kCFAllocatorDefault, CFDataGetBytePtr(bytes.get()),
-                                                 CFDataGetLength(bytes.get()), kCFStringEncodingMacRoman, false));
+      bytes == nullptr
+          ? nullptr
+          : CFStringCreateWithBytes(kCFAllocatorDefault, CFDataGetBytePtr(bytes.get()),
+                                    CFDataGetLength(bytes.get()), kCFStringEncodingMacRoman, false));
   const bool written =
       roman != nullptr && CFStringGetCString(roman.get(), dest, AsIndex(size), kCFStringEncodingMacRoman);
   if (!written && size > 0) dest[0] = '\0';
@@ -250,8 +254,8 @@ char* FinPIUniStringUtil::UniChar_Nativeencode(char* dest, const unsigned short*
 
 char* FinPIUniStringUtil::UniChar_Utf8encode(char* dest, const unsigned short* src, unsigned long size) {
   const CFIndex length = AsIndex(UniChar_strlen(src));
-  const CFHolder<CFStringRef> wrapped(CFStringCreateWithCharactersNoCopy(kCFAllocatorDefault, src, length,
-                                                                         kCFAllocatorNull));
+  const CFHolder<CFStringRef> wrapped(
+      CFStringCreateWithCharactersNoCopy(kCFAllocatorDefault, src, length, kCFAllocatorNull));
   const bool written =
       wrapped != nullptr && CFStringGetCString(wrapped.get(), dest, AsIndex(size), kCFStringEncodingUTF8);
   if (!written && size > 0) dest[0] = '\0';
@@ -266,8 +270,8 @@ CFStringRef FinPIUniStringUtil::CFString_encode(const char* src, short flag) {
   return string;
 }
 
-unsigned short* FinPIUniStringUtil::UniChar_Utf16encode(unsigned short* dest, const char* src, unsigned long count,
-                                                        short flag) {
+unsigned short* FinPIUniStringUtil::UniChar_Utf16encode(unsigned short* dest, const char* src,
+                                                        unsigned long count, short flag) {
   if (count == 0) return dest;
   const CFHolder<CFStringRef> string(CFString_encode(src, flag));
   if (string == nullptr) {

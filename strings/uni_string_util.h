@@ -27,17 +27,20 @@ class FinPIUniStringUtil {
   // src was shorter than count, else the single unit dest[count]. The result
   // is always terminated; dest[count] is left alone when src was shorter.
   // Room: count + 1.
-  static unsigned short* UniChar_strncpy(unsigned short* dest, const unsigned short* src, unsigned long count);
+  static unsigned short* UniChar_strncpy(unsigned short* dest, const unsigned short* src,
+                                         unsigned long count);
   static unsigned short* UniChar_strncpy(unsigned short* dest, const char* src, unsigned long count);
 
   // Copies into a buffer of count units: at most count - 1 units of src, the
   // rest zero, always ending with dest[count - 1] = 0. count 0 writes nothing.
-  static unsigned short* UniChar_SafeStrcpy(unsigned short* dest, const unsigned short* src, unsigned long count);
+  static unsigned short* UniChar_SafeStrcpy(unsigned short* dest, const unsigned short* src,
+                                            unsigned long count);
   static unsigned short* UniChar_SafeStrcpy(unsigned short* dest, const char* src, unsigned long count);
 
   // Appending: from dest's terminator on, then one terminating zero; no padding.
   static unsigned short* UniChar_strcat(unsigned short* dest, const char* src);
-  static unsigned short* UniChar_strncat(unsigned short* dest, const unsigned short* src, unsigned long count);
+  static unsigned short* UniChar_strncat(unsigned short* dest, const unsigned short* src,
+                                         unsigned long count);
   static unsigned short* UniChar_strncat(unsigned short* dest, const char* src, unsigned long count);
   // Appends ch as UniChar_Utf16encode writes it; ch 0 appends nothing. Room: len(dest) + 3.
   static unsigned short* UniChar_charcat(unsigned short* dest, unsigned int ch);

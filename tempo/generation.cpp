@@ -100,10 +100,8 @@ short QKTM_StartProcess(structUserPrefs* prefs, EREGION* region) {
   const auto afterMeasure = static_cast<short>(toMeasureEnd ? r.endMeasure + 1 : r.endMeasure);
   const std::int32_t afterPosition = toMeasureEnd ? 0 : r.endPosition + 1;
   switch (p.afterRegion) {
-    case 1:
-      return QKTM_InsertTempoMark(afterMeasure, afterPosition, E);
-    case 2:
-      return QKTM_InsertTempoMark(afterMeasure, afterPosition, S);
+    case 1: return QKTM_InsertTempoMark(afterMeasure, afterPosition, E);
+    case 2: return QKTM_InsertTempoMark(afterMeasure, afterPosition, S);
     default: {
       // The stop tempo on the region's last unit.
       const std::int32_t lastUnit =

@@ -6,8 +6,7 @@
 
 extern "C" {
 void QKFXMAC_LoadPreferences(void* record, int size, unsigned int signature, int version);
-void QKFXMAC_SavePreferences(void* record, int size, unsigned int signature, int version,
-                             const char* name);
+void QKFXMAC_SavePreferences(void* record, int size, unsigned int signature, int version, const char* name);
 }
 
 #endif  // TEMPO_PREFERENCE_STORE_H

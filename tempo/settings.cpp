@@ -35,6 +35,5 @@ void QKTM_REG_LoadSettings(structUserPrefs* prefs) {
 }
 
 void QKTM_REG_SaveSettings(structUserPrefs* prefs) {
-  QKFXMAC_SavePreferences(prefs, kSettingsRecordSize, kSettingsSignature, kSettingsVersion,
-                          kSettingsName);
+  QKFXMAC_SavePreferences(prefs, kSettingsRecordSize, kSettingsSignature, kSettingsVersion, kSettingsName);
 }

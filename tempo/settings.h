@@ -17,12 +17,12 @@ struct structUserPrefs {
   std::int16_t stopUnit;
   std::int16_t stopModifier;
   std::int16_t stopBpm;
-  std::int16_t stopAux;        // read by nothing
-  std::int16_t afterRegion;    // 0 stop tempo on the last unit, 1 stop tempo after, 2 start tempo after
+  std::int16_t stopAux;      // read by nothing
+  std::int16_t afterRegion;  // 0 stop tempo on the last unit, 1 stop tempo after, 2 start tempo after
   std::int16_t spare1;
   std::int16_t spare2;
-  std::int16_t hasTempoData;   // the current region holds tempo records: the dialog offers Remove
-  std::int16_t dialogLeft;     // remembered dialog position; -32768 means none
+  std::int16_t hasTempoData;  // the current region holds tempo records: the dialog offers Remove
+  std::int16_t dialogLeft;    // remembered dialog position; -32768 means none
   std::int16_t dialogTop;
 };
 

@@ -10,12 +10,12 @@ namespace {
 }  // namespace
 
 namespace fxpdk::forward {
-#define FX_FUNCTION(binding, result, name, params, args, fallback)        \
-  result name params {                                                  \
-    if (auto host = reinterpret_cast<::name##_t>(host_##name.Get())) {  \
-      return host args;                                                 \
-    }                                                                   \
-    return fallback;                                                    \
+#define FX_FUNCTION(binding, result, name, params, args, fallback)     \
+  result name params {                                                 \
+    if (auto host = reinterpret_cast<::name##_t>(host_##name.Get())) { \
+      return host args;                                                \
+    }                                                                  \
+    return fallback;                                                   \
   }
 #include "frame/host/fx_functions.def"
 #undef FX_FUNCTION

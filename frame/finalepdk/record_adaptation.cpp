@@ -29,9 +29,7 @@ short FX_DeleteEXENTRY(EFRAME* frame, short index, int count, int version) {
   return forward::FX_DeleteEXENTRY(frame, index, count, version);
 }
 
-short FX_SaveTGF(EFRAME* frame, int flags, int version) {
-  return forward::FX_SaveTGF(frame, flags, version);
-}
+short FX_SaveTGF(EFRAME* frame, int flags, int version) { return forward::FX_SaveTGF(frame, flags, version); }
 
 void FX_ReduceEntries(EFRAME* frame, short flags, int version) {
   forward::FX_ReduceEntries(frame, flags, version);

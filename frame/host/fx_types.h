@@ -23,10 +23,10 @@
 #define FX_HOST_BUNDLE_IDENTIFIER "com.finale.application"
 
 // Four-character host data tags, first character in the most significant byte.
-#define FX_FOURCC(a, b, c, d)                                                   \
-  ((static_cast<std::uint32_t>(static_cast<unsigned char>(a)) << 24) |          \
-   (static_cast<std::uint32_t>(static_cast<unsigned char>(b)) << 16) |          \
-   (static_cast<std::uint32_t>(static_cast<unsigned char>(c)) << 8) |           \
+#define FX_FOURCC(a, b, c, d)                                          \
+  ((static_cast<std::uint32_t>(static_cast<unsigned char>(a)) << 24) | \
+   (static_cast<std::uint32_t>(static_cast<unsigned char>(b)) << 16) | \
+   (static_cast<std::uint32_t>(static_cast<unsigned char>(c)) << 8) |  \
    static_cast<std::uint32_t>(static_cast<unsigned char>(d)))
 
 // Tempo records of a measure ("otAC").
@@ -42,8 +42,8 @@ struct OpaqueCocoaWindow;
 
 // A dialog procedure as the host calls it: dialog, message, two message
 // parameters, the caller's data. The answer tells whether the message was handled.
-typedef bool (*FF_DialogHandlerProc)(OpaqueCocoaWindow* dialog, unsigned int message,
-                                     long param1, long param2, void* data);
+typedef bool (*FF_DialogHandlerProc)(OpaqueCocoaWindow* dialog, unsigned int message, long param1,
+                                     long param2, void* data);
 
 // Dialog messages the host sends.
 constexpr unsigned int DLGMSG_INIT = 0x110;
@@ -62,7 +62,7 @@ struct EREGION {
   std::int16_t startSlot;
   std::int16_t startMeasure;
   std::int32_t startPosition;
-  std::int16_t reserved;        // not read by the plug-in
+  std::int16_t reserved;  // not read by the plug-in
   std::int16_t endSlot;
   std::int16_t endMeasure;
   std::int32_t endPosition;

@@ -22,7 +22,7 @@ bool Find(void* handle, const char* name, T* slot, const std::string& path, std:
 }  // namespace
 
 std::unique_ptr<PluginModule> PluginModule::Load(const std::string& path, EntryFamily family,
-                                                  std::string* error) {
+                                                 std::string* error) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
     *error = "plug-in " + path + " does not exist";
@@ -44,8 +44,7 @@ std::unique_ptr<PluginModule> PluginModule::Load(const std::string& path, EntryF
       Find(handle, ext ? "Ext_init" : "FinaleExtensionInit", &e.init, path, error) &&
       Find(handle, ext ? "Ext_enumerate_UTF16" : "FinaleExtensionEnumerate_UTF16", &e.enumerate, path,
            error) &&
-      Find(handle, ext ? "Ext_getmenustatus" : "FinaleExtensionGetMenuStatus", &e.menuStatus, path,
-           error) &&
+      Find(handle, ext ? "Ext_getmenustatus" : "FinaleExtensionGetMenuStatus", &e.menuStatus, path, error) &&
       Find(handle, ext ? "Ext_invoke" : "FinaleExtensionInvoke", &e.invoke, path, error) &&
       Find(handle, ext ? "Ext_terminate" : "FinaleExtensionTerminate", &e.terminate, path, error);
   if (!ok) return nullptr;

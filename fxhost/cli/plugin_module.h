@@ -29,8 +29,7 @@ class PluginModule {
  public:
   // Loads the module and finds every entry point. On failure: null, and error
   // names the file and, when the file loaded, the missing symbol.
-  static std::unique_ptr<PluginModule> Load(const std::string& path, EntryFamily family,
-                                            std::string* error);
+  static std::unique_ptr<PluginModule> Load(const std::string& path, EntryFamily family, std::string* error);
   ~PluginModule();
   PluginModule(const PluginModule&) = delete;
   PluginModule& operator=(const PluginModule&) = delete;

@@ -61,7 +61,8 @@ void PrintSession(std::ostream& log, const SessionReport& report) {
     char style[8];
     std::snprintf(style, sizeof style, "0x%X", static_cast<unsigned>(box.style));
     log << "Message box [" << ButtonsText(box.style) << ", style " << style << "] \"" << box.text << "\" -> "
-        << AnswerWord(box.answer) << (box.source == AnswerSource::kHost ? " (answered by the host)" : "") << "\n";
+        << AnswerWord(box.answer) << (box.source == AnswerSource::kHost ? " (answered by the host)" : "")
+        << "\n";
   }
   for (const DialogReport& d : report.dialogs) {
     if (!d.ran) continue;
@@ -79,8 +80,8 @@ void PrintChange(std::ostream& log, const TempoChange& change) {
   constexpr std::size_t kRemovedListed = 8;
   for (std::size_t i = 0; i < change.removed.size() && i < kRemovedListed; ++i) {
     const TempoRow& r = change.removed[i];
-    log << "  removed: measure " << r.measure << " at " << r.position << " EDU, real tempo " << r.tempo << " (q="
-        << static_cast<int>(BeatsPerMinute(r.tempo, BeatLength(2, false)) + 0.5) << ")\n";
+    log << "  removed: measure " << r.measure << " at " << r.position << " EDU, real tempo " << r.tempo
+        << " (q=" << static_cast<int>(BeatsPerMinute(r.tempo, BeatLength(2, false)) + 0.5) << ")\n";
   }
   if (change.removed.size() > kRemovedListed) {
     log << "  removed: ... and " << change.removed.size() - kRemovedListed << " more\n";
@@ -102,7 +103,8 @@ std::string FailedSessionMessage(const SessionReport& report, const DialogReport
   // A tempo out of range gets no message from the plug-in, only the focus:
   // after the options' OK, that is what the focus on a tempo field means.
   std::string why = report.error;
-  if (fromOptions && dialog != nullptr && report.messageBoxes.empty() && (dialog->focus == 10 || dialog->focus == 19)) {
+  if (fromOptions && dialog != nullptr && report.messageBoxes.empty() &&
+      (dialog->focus == 10 || dialog->focus == 19)) {
     why = std::string("the dialog kept the focus on the ") + (dialog->focus == 10 ? "start" : "stop") +
           " tempo: counts run from 20 to 600 beats per minute";
   }
@@ -148,7 +150,8 @@ bool RunContext::ChooseUser(const RunOptions& options, const OptionScript& fromO
   return true;
 }
 
-RunContext::RunContext(HostSession& session, const WindowOverrides& window, std::ostream& out, std::ostream& err)
+RunContext::RunContext(HostSession& session, const WindowOverrides& window, std::ostream& out,
+                       std::ostream& err)
     : session_(session), window_(window), out_(out), err_(err) {
   // The host's document window, which the plug-in gets as its dialogs' parent.
   document_window_ = std::make_unique<appkit::Window>(HostDialogFrame(1200, 800), u"Score");
@@ -163,8 +166,8 @@ int RunContext::Fail(int status, const std::string& message) {
 
 bool RunContext::Open(const RunOptions& options) {
   if (options.score.empty() && score_.document) return true;
-  ScoreReadResult read = options.score.empty() ? ParseScore(DemoScoreJson(), "demo score")
-                                               : ReadScoreFile(options.score);
+  ScoreReadResult read =
+      options.score.empty() ? ParseScore(DemoScoreJson(), "demo score") : ReadScoreFile(options.score);
   if (!read.document) {
     Fail(kExitUsage, read.error + "; fix the file or leave out --score for the demo");
     return false;
@@ -183,7 +186,8 @@ bool RunContext::Open(const RunOptions& options) {
 
 bool RunContext::SelectRegion(const RunOptions& options, std::optional<EREGION>* region) {
   const Document& score = *score_.document;
-  const std::string text = options.select.empty() ? "1-" + std::to_string(score.MeasureCount()) : options.select;
+  const std::string text =
+      options.select.empty() ? "1-" + std::to_string(score.MeasureCount()) : options.select;
   const SelectionParse parsed = ParseSelection(text, score);
   if (!parsed.ok) {
     Fail(kExitUsage, "--select " + text + ": " + parsed.error);
@@ -210,8 +214,10 @@ int RunContext::Run(const RunOptions& options) {
   if (!SelectRegion(options, &region)) return kExitUsage;
   Document& score = *score_.document;
 
-  if (!options.out.empty() && !score_.path.empty() && SameFile(options.out, score_.path) && !options.inPlace) {
-    return Fail(kExitUsage, "--out " + options.out + " is the score file itself; add --in-place to overwrite it");
+  if (!options.out.empty() && !score_.path.empty() && SameFile(options.out, score_.path) &&
+      !options.inPlace) {
+    return Fail(kExitUsage,
+                "--out " + options.out + " is the score file itself; add --in-place to overwrite it");
   }
 
   const OptionScript from_options = ScriptFromOptions(options);
@@ -250,7 +256,8 @@ int RunContext::Run(const RunOptions& options) {
   if (json) {
     out_ << ScoreToJson(score);
   } else {
-    out_ << "\nTempo records" << (region ? " around the region" : "") << " (> inside the region, + just written):\n";
+    out_ << "\nTempo records" << (region ? " around the region" : "")
+         << " (> inside the region, + just written):\n";
     PrintTempoTable(out_, score, region, change.written, unit, dotted);
     if (region) {
       out_ << "\n";
@@ -284,8 +291,10 @@ int RunContext::Run(const RunOptions& options) {
     if (!WriteScoreFile(score, options.out, &error)) return Fail(kExitUsage, error);
     log << "Score written to " << options.out << "\n";
   }
-  if (!region) return Fail(kExitCancelled, "no region was selected, so the plug-in only explained how to select one");
-  const bool removal_only = options.remove && !from_options.start && !from_options.stop && options.after.empty();
+  if (!region)
+    return Fail(kExitCancelled, "no region was selected, so the plug-in only explained how to select one");
+  const bool removal_only =
+      options.remove && !from_options.start && !from_options.stop && options.after.empty();
   if (dialog != nullptr && dialog->result == 2 && !removal_only) {
     return Fail(kExitCancelled, "the dialog was cancelled; the tempo was left as it was");
   }

@@ -61,7 +61,8 @@ class RunContext {
     std::unique_ptr<DialogUser> user;
     bool fromOptions = false;
   };
-  bool ChooseUser(const RunOptions& options, const OptionScript& fromOptions, bool hasRegion, DialogPlan* plan);
+  bool ChooseUser(const RunOptions& options, const OptionScript& fromOptions, bool hasRegion,
+                  DialogPlan* plan);
 
   HostSession& session_;
   WindowOverrides window_;

@@ -9,13 +9,16 @@ void AddRunOptions(CLI::App& command, RunOptions& o) {
                      "3:0-3:end, or none; default: the whole score");
   auto* dialog = command.add_option("--dialog", o.dialogScript,
                                     "Dialog actions, separated by ';' (e.g. \"type 10 120; click 1\")");
-  auto* dialog_file = command.add_option("--dialog-file", o.dialogFile, "File of dialog actions, one per line");
+  auto* dialog_file =
+      command.add_option("--dialog-file", o.dialogFile, "File of dialog actions, one per line");
   dialog->excludes(dialog_file);
-  auto* start = command.add_option("--start", o.start, "Start tempo: beat unit (s e q h w, a dot for dotted) and count, e.g. q=60");
+  auto* start = command.add_option(
+      "--start", o.start, "Start tempo: beat unit (s e q h w, a dot for dotted) and count, e.g. q=60");
   auto* stop = command.add_option("--stop", o.stop, "Stop tempo, e.g. h.=40");
-  auto* after = command.add_option("--after", o.after,
-                                   "After the region: last (stop tempo on its last unit), next (stop tempo "
-                                   "after it), return (back to the start tempo after it)")
+  auto* after = command
+                    .add_option("--after", o.after,
+                                "After the region: last (stop tempo on its last unit), next (stop tempo "
+                                "after it), return (back to the start tempo after it)")
                     ->check(CLI::IsMember({"last", "next", "return"}));
   auto* remove = command.add_flag("--remove", o.remove,
                                   "Press Remove and answer Yes (then Cancel, unless tempos are given)");
@@ -57,8 +60,10 @@ OptionScript ScriptFromOptions(const RunOptions& o) {
   std::string script;
   if (o.remove) script += "click 24; answer yes; ";
   const bool confirm = result.start || result.stop || !o.after.empty();
-  if (result.start) script += UnitActions(*result.start, 3, 8) + "type 10 " + std::to_string(result.start->count) + "; ";
-  if (result.stop) script += UnitActions(*result.stop, 12, 17) + "type 19 " + std::to_string(result.stop->count) + "; ";
+  if (result.start)
+    script += UnitActions(*result.start, 3, 8) + "type 10 " + std::to_string(result.start->count) + "; ";
+  if (result.stop)
+    script += UnitActions(*result.stop, 12, 17) + "type 19 " + std::to_string(result.stop->count) + "; ";
   if (o.after == "last") script += "click 21; ";
   if (o.after == "next") script += "click 22; ";
   if (o.after == "return") script += "click 23; ";

@@ -13,12 +13,12 @@
 namespace fxhost::cli {
 
 struct RunOptions {
-  std::string score;          // score file; empty: keep the open score (the demo at first)
-  std::string select;         // region; empty: every measure of the score
-  std::string dialogScript;   // dialog actions, as text
-  std::string dialogFile;     // dialog actions, from a file
-  std::string start, stop;    // tempo marks such as q=120
-  std::string after;          // last, next or return
+  std::string score;         // score file; empty: keep the open score (the demo at first)
+  std::string select;        // region; empty: every measure of the score
+  std::string dialogScript;  // dialog actions, as text
+  std::string dialogFile;    // dialog actions, from a file
+  std::string start, stop;   // tempo marks such as q=120
+  std::string after;         // last, next or return
   bool remove = false;
   std::string format = "table";
   std::string out;

@@ -162,8 +162,8 @@ void PrintTempoCurve(std::ostream& out, const Document& score, const EREGION& re
     curve += kLevels[std::clamp(level, 0, 7)];
   }
   char label[96];
-  std::snprintf(label, sizeof label, "  %s/min %.1f to %.1f, measures %d to %d:\n", UnitName(beatUnit, dotted).c_str(),
-                low, high, region.startMeasure, region.endMeasure);
+  std::snprintf(label, sizeof label, "  %s/min %.1f to %.1f, measures %d to %d:\n",
+                UnitName(beatUnit, dotted).c_str(), low, high, region.startMeasure, region.endMeasure);
   out << label << "  " << curve << "\n";
 }
 

@@ -78,7 +78,8 @@ std::string TempoPlotSvg(const Document& score, const PlotRequest& request) {
 
   std::ostringstream svg;
   svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\"" << kHeight
-      << "\" viewBox=\"0 0 " << kWidth << " " << kHeight << "\" font-family=\"sans-serif\" font-size=\"11\">\n";
+      << "\" viewBox=\"0 0 " << kWidth << " " << kHeight
+      << "\" font-family=\"sans-serif\" font-size=\"11\">\n";
   svg << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
   svg << "<text x=\"" << kLeft << "\" y=\"22\" font-size=\"14\">" << Escape(request.title) << "</text>\n";
 
@@ -113,7 +114,8 @@ std::string TempoPlotSvg(const Document& score, const PlotRequest& request) {
         << "</text>\n";
   }
   svg << "<text x=\"16\" y=\"" << kTop + plot_h / 2 << "\" transform=\"rotate(-90 16 " << kTop + plot_h / 2
-      << ")\" text-anchor=\"middle\">" << Escape(UnitName(request.beatUnit, request.dotted)) << " per minute</text>\n";
+      << ")\" text-anchor=\"middle\">" << Escape(UnitName(request.beatUnit, request.dotted))
+      << " per minute</text>\n";
   svg << "<rect x=\"" << kLeft << "\" y=\"" << kTop << "\" width=\"" << plot_w << "\" height=\"" << plot_h
       << "\" fill=\"none\" stroke=\"black\"/>\n";
 
@@ -128,7 +130,8 @@ std::string TempoPlotSvg(const Document& score, const PlotRequest& request) {
       const double next = i + 1 < steps.size() ? static_cast<double>(steps[i + 1].first) : x_end;
       path << " H" << Num(px(next));
     }
-    svg << "<path class=\"tempo\" d=\"" << path.str() << "\" fill=\"none\" stroke=\"#c0392b\" stroke-width=\"1.5\"/>\n";
+    svg << "<path class=\"tempo\" d=\"" << path.str()
+        << "\" fill=\"none\" stroke=\"#c0392b\" stroke-width=\"1.5\"/>\n";
   }
 
   if (request.closingRecord) {

@@ -14,7 +14,7 @@
 namespace fxhost::cli {
 
 struct PlotRequest {
-  std::optional<EREGION> region;         // shaded when present
+  std::optional<EREGION> region;          // shaded when present
   std::optional<TempoRow> closingRecord;  // marked when present
   int beatUnit = 2;
   bool dotted = false;

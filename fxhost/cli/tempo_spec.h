@@ -12,9 +12,9 @@
 namespace fxhost::cli {
 
 struct TempoMark {
-  int unit = 2;         // 0 sixteenth .. 4 whole, as the dialog's unit buttons
+  int unit = 2;  // 0 sixteenth .. 4 whole, as the dialog's unit buttons
   bool dotted = false;
-  int count = 0;        // beats per minute
+  int count = 0;  // beats per minute
 };
 
 // The mark, or empty with error saying what is wrong. The count is not

@@ -10,7 +10,8 @@ std::optional<appkit::Rect> ParseScreen(const std::string& text, std::string* er
   double width = 0, height = 0, x = 0, y = 0;
   char x_sign = 0, y_sign = 0;
   int used = 0;
-  if (std::sscanf(text.c_str(), "%lfx%lf%c%lf%c%lf%n", &width, &height, &x_sign, &x, &y_sign, &y, &used) != 6 ||
+  if (std::sscanf(text.c_str(), "%lfx%lf%c%lf%c%lf%n", &width, &height, &x_sign, &x, &y_sign, &y, &used) !=
+          6 ||
       used != static_cast<int>(text.size()) || (x_sign != '+' && x_sign != '-') ||
       (y_sign != '+' && y_sign != '-') || width <= 0 || height <= 0) {
     *error = "--screen '" + text + "' is not WIDTHxHEIGHT+X+Y, for example 1440x900+0+0";
@@ -19,12 +20,13 @@ std::optional<appkit::Rect> ParseScreen(const std::string& text, std::string* er
   return appkit::MakeRect(x_sign == '-' ? -x : x, y_sign == '-' ? -y : y, width, height);
 }
 
-bool ApplyWindowOptions(const std::vector<std::string>& screens, double menuBar, const DisplaySettings& fromScore,
-                        std::string* error) {
+bool ApplyWindowOptions(const std::vector<std::string>& screens, double menuBar,
+                        const DisplaySettings& fromScore, std::string* error) {
   WindowSystemConfig config;
   if (fromScore.screens) {
     config.screens.clear();
-    for (const auto& s : *fromScore.screens) config.screens.push_back(appkit::MakeRect(s.x, s.y, s.width, s.height));
+    for (const auto& s : *fromScore.screens)
+      config.screens.push_back(appkit::MakeRect(s.x, s.y, s.width, s.height));
   }
   if (fromScore.menuBarHeight) config.menuBarHeight = *fromScore.menuBarHeight;
   if (!screens.empty()) {

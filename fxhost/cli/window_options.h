@@ -19,8 +19,8 @@ std::optional<appkit::Rect> ParseScreen(const std::string& text, std::string* er
 // Installs the screens and the menu bar height: those of the command line
 // when given (menuBar negative: not given), else those the score file names,
 // else the default screen and menu bar.
-bool ApplyWindowOptions(const std::vector<std::string>& screens, double menuBar, const DisplaySettings& fromScore,
-                        std::string* error);
+bool ApplyWindowOptions(const std::vector<std::string>& screens, double menuBar,
+                        const DisplaySettings& fromScore, std::string* error);
 
 }  // namespace fxhost::cli
 

@@ -34,15 +34,14 @@ TEST_P(SelectionAccepted, GivesTheRegion) {
   EXPECT_EQ(std::int32_t{again.endPosition}, c.endPosition) << "what DescribeRegion writes reads back";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, SelectionAccepted,
-    ::testing::Values(Good{"WholeMeasures", "1-3", 1, 0, 3, kRegionToMeasureEnd},
-                      Good{"OneWholeMeasure", "2", 2, 0, 2, kRegionToMeasureEnd},
-                      Good{"Positions", "1:512-2:3071", 1, 512, 2, 3071},
-                      Good{"ToTheEnd", "3:0-3:end", 3, 0, 3, kRegionToMeasureEnd},
-                      Good{"LastUnitOfThreeFour", "3:3071-3:3071", 3, 3071, 3, 3071},
-                      Good{"MixedForms", "2-3:100", 2, 0, 3, 100}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, SelectionAccepted,
+                         ::testing::Values(Good{"WholeMeasures", "1-3", 1, 0, 3, kRegionToMeasureEnd},
+                                           Good{"OneWholeMeasure", "2", 2, 0, 2, kRegionToMeasureEnd},
+                                           Good{"Positions", "1:512-2:3071", 1, 512, 2, 3071},
+                                           Good{"ToTheEnd", "3:0-3:end", 3, 0, 3, kRegionToMeasureEnd},
+                                           Good{"LastUnitOfThreeFour", "3:3071-3:3071", 3, 3071, 3, 3071},
+                                           Good{"MixedForms", "2-3:100", 2, 0, 3, 100}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Selection, NoneSelectsNothing) {
   const auto parsed = ParseSelection("none", Score());
@@ -68,9 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, SelectionRefused,
     ::testing::Values(Bad{"Empty", "", "is not a measure number"},
                       Bad{"Word", "all", "'all' is not a measure number"},
-                      Bad{"MeasureBeyondScore", "2-4", "measure 4 is not in the score (it has measures 1 to 3)"},
+                      Bad{"MeasureBeyondScore", "2-4",
+                          "measure 4 is not in the score (it has measures 1 to 3)"},
                       Bad{"MeasureZero", "0-2", "measure 0 is not in the score"},
-                      Bad{"PositionPastMeasureEnd", "3:3072-3:end", "position 3072 is not inside measure 3 (0 to 3071 EDU)"},
+                      Bad{"PositionPastMeasureEnd", "3:3072-3:end",
+                          "position 3072 is not inside measure 3 (0 to 3071 EDU)"},
                       Bad{"NegativePosition", "1:-1-2", "position -1 is not inside measure 1"},
                       Bad{"EndBeforeStart", "3-1", "ends before it starts"},
                       Bad{"EndBeforeStartInOneMeasure", "2:600-2:599", "ends before it starts"},

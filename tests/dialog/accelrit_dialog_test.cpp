@@ -56,7 +56,8 @@ class BindToFxhost : public ::testing::Environment {
     FinaleExtensionVersion(PDK_INTERFACE_VERSION);
   }
 };
-[[maybe_unused]] ::testing::Environment* const gBinding = ::testing::AddGlobalTestEnvironment(new BindToFxhost);
+[[maybe_unused]] ::testing::Environment* const gBinding =
+    ::testing::AddGlobalTestEnvironment(new BindToFxhost);
 
 struct Record {
   int measure;
@@ -70,7 +71,8 @@ struct Record {
 std::vector<Record> Records(const fxhost::Document& document) {
   std::vector<Record> records;
   for (std::uint16_t owner : document.TempoOwners()) {
-    for (const EDTTempo& r : document.TempoRecords(owner)) records.push_back({owner, r.position, r.realTempo});
+    for (const EDTTempo& r : document.TempoRecords(owner))
+      records.push_back({owner, r.position, r.realTempo});
   }
   return records;
 }
@@ -80,8 +82,9 @@ struct Choices {
   short startUnit, startModifier, startBpm, stopUnit, stopModifier, stopBpm, afterRegion;
   bool operator==(const Choices&) const = default;
   friend std::ostream& operator<<(std::ostream& os, const Choices& c) {
-    return os << "{start " << c.startUnit << "/" << c.startModifier << "/" << c.startBpm << ", stop " << c.stopUnit
-              << "/" << c.stopModifier << "/" << c.stopBpm << ", after " << c.afterRegion << "}";
+    return os << "{start " << c.startUnit << "/" << c.startModifier << "/" << c.startBpm << ", stop "
+              << c.stopUnit << "/" << c.stopModifier << "/" << c.stopBpm << ", after " << c.afterRegion
+              << "}";
   }
 };
 Choices ChoicesOf(const structUserPrefs& p) {
@@ -132,7 +135,8 @@ class AccelRitDialog : public ::testing::Test {
     if (watch_) user_->watch = watch_;
     fxhost::DialogSession session(*user_);
     Invocation invocation;
-    invocation.result = FinaleExtensionInvoke(document_window_.Handle(), nullptr, withRegion ? &region_ : nullptr);
+    invocation.result =
+        FinaleExtensionInvoke(document_window_.Handle(), nullptr, withRegion ? &region_ : nullptr);
     invocation.report = session.Report();
     return invocation;
   }
@@ -179,9 +183,9 @@ TEST_F(AccelRitDialog, FirstRunShowsTheDefaultsWhereTheHostPlacesIt) {
   EXPECT_EQ(shown.frame.left, 500);
   EXPECT_EQ(shown.frame.top, 318);
   const std::vector<std::pair<short, std::string>> looks = {
-      {10, "100"}, {19, "100"}, {3, "off"}, {4, "off"}, {5, "on"}, {6, "off"}, {7, "off"}, {8, "off"},
-      {12, "off"}, {13, "off"}, {14, "on"}, {15, "off"}, {16, "off"}, {17, "off"}, {21, "off"}, {22, "on"},
-      {23, "off"}, {24, "hidden Remove"}};
+      {10, "100"}, {19, "100"}, {3, "off"},  {4, "off"},  {5, "on"},   {6, "off"},
+      {7, "off"},  {8, "off"},  {12, "off"}, {13, "off"}, {14, "on"},  {15, "off"},
+      {16, "off"}, {17, "off"}, {21, "off"}, {22, "on"},  {23, "off"}, {24, "hidden Remove"}};
   for (const auto& [id, look] : looks) EXPECT_EQ(Look(shown, id), look) << "control " << id;
 
   // OK at once: both tempos are equal.
@@ -272,8 +276,9 @@ TEST_P(ValidEntries, StoreTheChoicesWriteTheChangeAndClose) {
   const std::vector<Record> written = Records(document_);
   EXPECT_GT(written.size(), 2u);
   EXPECT_EQ(written, EngineRecords(before, UserPrefs));
-  EXPECT_EQ(written.front(), (Record{1, 0, QKTM_CalcRealTempo(c.stored.startUnit, c.stored.startBpm,
-                                                              c.stored.startModifier, kTempoDivisor)}));
+  EXPECT_EQ(written.front(), (Record{1, 0,
+                                     QKTM_CalcRealTempo(c.stored.startUnit, c.stored.startBpm,
+                                                        c.stored.startModifier, kTempoDivisor)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -283,7 +288,9 @@ INSTANTIATE_TEST_SUITE_P(
         ConfirmCase{"DottedUnitsBackToTheStart",
                     "click 4; click 8; type 10 80; click 16; set 17 on; type 19 40; click 23; click 1",
                     {1, 2, 80, 4, 2, 40, 2}},
-        ConfirmCase{"RangeEndsStopOnTheLastUnit", "type 10 20; type 19 600; click 21; click 1", {2, 0, 20, 2, 0, 600, 0}},
+        ConfirmCase{"RangeEndsStopOnTheLastUnit",
+                    "type 10 20; type 19 600; click 21; click 1",
+                    {2, 0, 20, 2, 0, 600, 0}},
         ConfirmCase{"ArrowsStepTheFields", "up 11; up 11; down 20; click 1", {2, 0, 102, 2, 0, 99, 1}},
         ConfirmCase{"NumberFollowedByText", "type 10 \" 90 bpm\"; click 1", {2, 0, 90, 2, 0, 100, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -362,7 +369,8 @@ TEST_P(QuietCommand, ChangesNoSetting) {
     if (c.action[0] == '\0' && !sent) {
       sent = true;
       ASSERT_NE(appkit::Window::KeyWindow(), nullptr);
-      EXPECT_TRUE(QKTM_UserDialogProc(appkit::Window::KeyWindow()->Handle(), DLGMSG_COMMAND, c.id, 0, nullptr));
+      EXPECT_TRUE(
+          QKTM_UserDialogProc(appkit::Window::KeyWindow()->Handle(), DLGMSG_COMMAND, c.id, 0, nullptr));
     }
     seen.push_back(UserPrefs);
   };
@@ -376,16 +384,13 @@ TEST_P(QuietCommand, ChangesNoSetting) {
   EXPECT_EQ(UserPrefs.hasTempoData, initial.hasTempoData);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, QuietCommand,
-                         ::testing::Values(QuietCase{"StartDotted", "click 8", 8},
-                                           QuietCase{"StartLabel", "", 9},
-                                           QuietCase{"StartField", "type 10 150", 10},
-                                           QuietCase{"StartArrows", "up 11", 11},
-                                           QuietCase{"StopDotted", "click 17", 17},
-                                           QuietCase{"StopLabel", "", 18},
-                                           QuietCase{"StopField", "type 19 90", 19},
-                                           QuietCase{"StopArrows", "down 20", 20}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuietCommand,
+    ::testing::Values(QuietCase{"StartDotted", "click 8", 8}, QuietCase{"StartLabel", "", 9},
+                      QuietCase{"StartField", "type 10 150", 10}, QuietCase{"StartArrows", "up 11", 11},
+                      QuietCase{"StopDotted", "click 17", 17}, QuietCase{"StopLabel", "", 18},
+                      QuietCase{"StopField", "type 19 90", 19}, QuietCase{"StopArrows", "down 20", 20}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The remembered position ---------------------------------------------------------------------
 
@@ -426,12 +431,18 @@ TEST_P(RememberedPosition, IsUsedOnlyOnAScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RememberedPosition,
-    ::testing::Values(
-        PositionCase{"OnTheSecondScreen", "move 2000 200; click 2",
-                     {MakeRect(0, 0, 1440, 900), MakeRect(1440, 0, 1920, 1080)}, {2000, 200, 0, 0}},
-        PositionCase{"SecondScreenGone", "move 2000 200; click 2", {MakeRect(0, 0, 1440, 900)}, {500, 318, 0, 0}},
-        PositionCase{"NoneRemembered", "", {MakeRect(0, 0, 1440, 900), MakeRect(1440, 0, 1920, 1080)},
-                     {500, 318, 0, 0}}),
+    ::testing::Values(PositionCase{"OnTheSecondScreen",
+                                   "move 2000 200; click 2",
+                                   {MakeRect(0, 0, 1440, 900), MakeRect(1440, 0, 1920, 1080)},
+                                   {2000, 200, 0, 0}},
+                      PositionCase{"SecondScreenGone",
+                                   "move 2000 200; click 2",
+                                   {MakeRect(0, 0, 1440, 900)},
+                                   {500, 318, 0, 0}},
+                      PositionCase{"NoneRemembered",
+                                   "",
+                                   {MakeRect(0, 0, 1440, 900), MakeRect(1440, 0, 1920, 1080)},
+                                   {500, 318, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- No region -----------------------------------------------------------------------------------------
@@ -439,7 +450,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AccelRitDialog, WithoutRegionOnlyExplains) {
   fxhost::SetHostCallTrace(true);
   const char* const text =
-      "Please select the area (with the mass mover tool) where you want the accelerando or ritardando before using "
+      "Please select the area (with the mass mover tool) where you want the accelerando or ritardando before "
+      "using "
       "the plug-in. You can use partial measures if needed.";
   const Invocation run = Invoke("", /*withRegion=*/false);
   EXPECT_EQ(run.result, 0);
@@ -449,9 +461,8 @@ TEST_F(AccelRitDialog, WithoutRegionOnlyExplains) {
   EXPECT_EQ(run.report.messageBoxes[0].text, text);
   EXPECT_EQ(run.report.messageBoxes[0].style, 0x1040);
   // The box reached the host without an owner and without its title.
-  EXPECT_EQ(fxhost::HostCallTrace(),
-            std::vector<std::string>{"FX_AlertMessage(null, 0x1040, 0, \"" + std::string(text) +
-                                     "\", 0x1B200000) -> 1"});
+  EXPECT_EQ(fxhost::HostCallTrace(), std::vector<std::string>{"FX_AlertMessage(null, 0x1040, 0, \"" +
+                                                              std::string(text) + "\", 0x1B200000) -> 1"});
   EXPECT_TRUE(user_->dialogs.empty());
 }
 
@@ -485,13 +496,14 @@ TEST_P(FailingScript, CancelsAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailingScript,
-    ::testing::Values(FailureCase{"UnknownControl", "type 10 60; type 19 120; click 99; click 1",
-                                  SessionOutcome::kInvalidAction, "script:1: click 99: dialog 20128 has no control 99"},
-                      FailureCase{"EndsWithTheDialogOpen", "type 10 60; type 19 120", SessionOutcome::kScriptEnded,
-                                  "no more actions while dialog 20128 was still open"},
-                      FailureCase{"RemoveQuestionUnanswered", "click 24\nclick 1", SessionOutcome::kInvalidAction,
-                                  "script:2: click 1: the message box \"Remove all tempo data within the selected "
-                                  "region?\" waits for answer yes or answer no"}),
+    ::testing::Values(
+        FailureCase{"UnknownControl", "type 10 60; type 19 120; click 99; click 1",
+                    SessionOutcome::kInvalidAction, "script:1: click 99: dialog 20128 has no control 99"},
+        FailureCase{"EndsWithTheDialogOpen", "type 10 60; type 19 120", SessionOutcome::kScriptEnded,
+                    "no more actions while dialog 20128 was still open"},
+        FailureCase{"RemoveQuestionUnanswered", "click 24\nclick 1", SessionOutcome::kInvalidAction,
+                    "script:2: click 1: the message box \"Remove all tempo data within the selected "
+                    "region?\" waits for answer yes or answer no"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -61,8 +61,8 @@ TEST_F(HelperTest, MessageBoxPassesTextAndStyleButNotTitle) {
   EXPECT_EQ(QKFX_MessageBox(window_.Handle(), "Remove all?", "Are you sure?", 4), FX_ANSWER_YES);
   testhost::AlertAnswer() = FX_ANSWER_NO;
   EXPECT_EQ(QKFX_MessageBox(nullptr, "Note", "Title", 0x1040), FX_ANSWER_NO);
-  EXPECT_EQ(testhost::Calls(), (Calls{"FX_AlertMessage null 4 0 \"Remove all?\"",
-                                      "FX_AlertMessage null 4160 0 \"Note\""}));
+  EXPECT_EQ(testhost::Calls(),
+            (Calls{"FX_AlertMessage null 4 0 \"Remove all?\"", "FX_AlertMessage null 4160 0 \"Note\""}));
 }
 
 TEST_F(HelperTest, SetDlgItemUserPassesModeAndValue) {
@@ -262,7 +262,8 @@ TEST_P(PascalTest, CopiesAtMost255) {
   std::vector<unsigned char> dest(300, kUntouched);
   QKFXMAC_CopyCStringToPascal(c.source.c_str(), dest.data());
   EXPECT_EQ(dest[0], c.copied);
-  EXPECT_EQ(std::string(dest.begin() + 1, dest.begin() + 1 + static_cast<long>(c.copied)), c.source.substr(0, c.copied));
+  EXPECT_EQ(std::string(dest.begin() + 1, dest.begin() + 1 + static_cast<long>(c.copied)),
+            c.source.substr(0, c.copied));
   EXPECT_EQ(dest[c.copied + 1], kUntouched);  // no terminator
 }
 

@@ -63,18 +63,20 @@ void Record(std::string call, int version) {
 }
 
 void ShowHideDlgItem(OpaqueCocoaWindow* dialog, short item, short show, int version) {
-  Record("FX_ShowHideDlgItem " + Name(dialog) + " " + std::to_string(item) + " " + std::to_string(show), version);
+  Record("FX_ShowHideDlgItem " + Name(dialog) + " " + std::to_string(item) + " " + std::to_string(show),
+         version);
 }
 
 short AlertMessage(void* owner, unsigned short style, int reserved, const char* text, int version) {
-  Record("FX_AlertMessage " + Name(owner) + " " + std::to_string(style) + " " + std::to_string(reserved) + " " +
-             Text(text),
+  Record("FX_AlertMessage " + Name(owner) + " " + std::to_string(style) + " " + std::to_string(reserved) +
+             " " + Text(text),
          version);
   return AlertAnswer();
 }
 
 void GetDlgItemUser(OpaqueCocoaWindow* dialog, short item, short mode, double* value, int version) {
-  Record("FX_GetDlgItemUser " + Name(dialog) + " " + std::to_string(item) + " " + std::to_string(mode), version);
+  Record("FX_GetDlgItemUser " + Name(dialog) + " " + std::to_string(item) + " " + std::to_string(mode),
+         version);
   if (value != nullptr) *value = Fields()[item];
 }
 

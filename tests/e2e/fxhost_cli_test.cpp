@@ -26,9 +26,8 @@ struct CliRun {
 class FxhostCli : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("fxhost_cli_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("fxhost_cli_test_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -76,10 +75,11 @@ TEST_F(FxhostCli, NoRegionShowsTheMessageAndDoesNothing) {
   const auto run = Fxhost("run --select none");
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_TRUE(Has(run.out, "result 0")) << run.out;
-  EXPECT_TRUE(Has(run.out,
-                  "Message box [ok, style 0x1040] \"Please select the area (with the mass mover tool) where you want the "
-                  "accelerando or ritardando before using the plug-in. You can use partial measures if "
-                  "needed.\""))
+  EXPECT_TRUE(Has(
+      run.out,
+      "Message box [ok, style 0x1040] \"Please select the area (with the mass mover tool) where you want the "
+      "accelerando or ritardando before using the plug-in. You can use partial measures if "
+      "needed.\""))
       << run.out;
   EXPECT_FALSE(Has(run.out, "Dialog \"")) << "no dialog may open";
   EXPECT_TRUE(Has(run.err, "no region was selected")) << run.err;
@@ -96,17 +96,20 @@ TEST_F(FxhostCli, CancelReturnsOneAndLeavesTheTempo) {
 TEST_F(FxhostCli, RemoveAnswersYesAndCancels) {
   const auto run = Fxhost("run --select 9 --remove");
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_TRUE(Has(run.out, "Message box [yes/no, style 0x4] \"Remove all tempo data within the selected region?\" -> yes"))
+  EXPECT_TRUE(
+      Has(run.out,
+          "Message box [yes/no, style 0x4] \"Remove all tempo data within the selected region?\" -> yes"))
       << run.out;
   EXPECT_TRUE(Has(run.out, "Removed 1 tempo record, wrote 0 tempo records.")) << run.out;
 }
 
 TEST_F(FxhostCli, SessionRemembersConfirmedValuesAndThePosition) {
-  const std::string session = Write("session.txt",
-                                    "# first: move the dialog, confirm 60 to 120\n"
-                                    "--select 5-8 --dialog \"move 300 200; type 10 60; type 19 120; click 1\"\n"
-                                    "# second: OK at once takes the remembered tempos\n"
-                                    "--select 13-14 --dialog \"click 1\"\n");
+  const std::string session =
+      Write("session.txt",
+            "# first: move the dialog, confirm 60 to 120\n"
+            "--select 5-8 --dialog \"move 300 200; type 10 60; type 19 120; click 1\"\n"
+            "# second: OK at once takes the remembered tempos\n"
+            "--select 13-14 --dialog \"click 1\"\n");
   const auto run = Fxhost("session " + session);
   EXPECT_EQ(run.exit_code, 0) << run.err;
   // The second dialog opened where the first was left, and its OK wrote a
@@ -121,7 +124,8 @@ TEST_F(FxhostCli, SessionRemembersConfirmedValuesAndThePosition) {
 TEST_F(FxhostCli, RefusedInputExitsOne) {
   const auto same = Fxhost("run --select 5-8 --start q=120 --stop h=60");
   EXPECT_EQ(same.exit_code, 1);
-  EXPECT_TRUE(Has(same.out, "Message box [ok, style 0x0] \"Start tempo is the same as stop tempo.\" -> ok")) << same.out;
+  EXPECT_TRUE(Has(same.out, "Message box [ok, style 0x0] \"Start tempo is the same as stop tempo.\" -> ok"))
+      << same.out;
   const auto range = Fxhost("run --select 5-8 --start q=19 --stop q=601");
   EXPECT_EQ(range.exit_code, 1);
   EXPECT_TRUE(Has(range.out, "Removed 0 tempo records, wrote 0 tempo records.")) << range.out;
@@ -149,23 +153,28 @@ TEST_P(FxhostUsage, ExitsTwoWithOneLineSayingWhatToDo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, FxhostUsage,
-    ::testing::Values(
-        UsageCase{"SelectBeyondScore", "run --select 3-40 --start q=60 --stop q=90",
-                  "--select 3-40: measure 40 is not in the score"},
-        UsageCase{"SelectBackwards", "run --select 8-3 --start q=60 --stop q=90", "ends before it starts"},
-        UsageCase{"BadTempoUnit", "run --select 3 --start z=60 --stop q=90", "--start: 'z=60' does not start with a beat unit"},
-        UsageCase{"BadTempoCount", "run --select 3 --start q=60 --stop q=fast", "--stop: 'q=fast' does not end with a count"},
-        UsageCase{"NoActionsWithoutTerminal", "run --select 3", "nothing to do in the dialog"},
-        UsageCase{"UnknownControl", "run --select 3 --dialog \"click 99\"", "99"},
-        UsageCase{"MissingPlugin", "--plugin /nonexistent/zirudid.so info", "plug-in /nonexistent/zirudid.so does not exist"},
-        UsageCase{"MissingScore", "run --score /nonexistent/score.json --select 1", "/nonexistent/score.json"},
-        UsageCase{"UnknownOption", "run --tempo 3", "--tempo"},
-        UsageCase{"BadHostVersion", "--host-version banana info", "--host-version 'banana'"}),
+    ::testing::Values(UsageCase{"SelectBeyondScore", "run --select 3-40 --start q=60 --stop q=90",
+                                "--select 3-40: measure 40 is not in the score"},
+                      UsageCase{"SelectBackwards", "run --select 8-3 --start q=60 --stop q=90",
+                                "ends before it starts"},
+                      UsageCase{"BadTempoUnit", "run --select 3 --start z=60 --stop q=90",
+                                "--start: 'z=60' does not start with a beat unit"},
+                      UsageCase{"BadTempoCount", "run --select 3 --start q=60 --stop q=fast",
+                                "--stop: 'q=fast' does not end with a count"},
+                      UsageCase{"NoActionsWithoutTerminal", "run --select 3", "nothing to do in the dialog"},
+                      UsageCase{"UnknownControl", "run --select 3 --dialog \"click 99\"", "99"},
+                      UsageCase{"MissingPlugin", "--plugin /nonexistent/zirudid.so info",
+                                "plug-in /nonexistent/zirudid.so does not exist"},
+                      UsageCase{"MissingScore", "run --score /nonexistent/score.json --select 1",
+                                "/nonexistent/score.json"},
+                      UsageCase{"UnknownOption", "run --tempo 3", "--tempo"},
+                      UsageCase{"BadHostVersion", "--host-version banana info", "--host-version 'banana'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FxhostCli, PluginLackingAnEntryPointIsNamed) {
   // The platform library is a loadable module without any entry point.
-  const auto run = testsupport::RunProgram(std::string(FXHOST) + " --plugin " + PLATFORM_LIBRARY + " info 2>&1");
+  const auto run =
+      testsupport::RunProgram(std::string(FXHOST) + " --plugin " + PLATFORM_LIBRARY + " info 2>&1");
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_TRUE(Has(run.output, std::string("plug-in ") + PLATFORM_LIBRARY + " lacks the entry point main"))
       << run.output;
@@ -173,12 +182,14 @@ TEST_F(FxhostCli, PluginLackingAnEntryPointIsNamed) {
 
 TEST_F(FxhostCli, OutputDocumentReadsBackAndInputIsNotOverwritten) {
   const std::string score = Write("score.json", R"({"measures": ["4/4", "4/4", "3/4"]})");
-  const auto refused = Fxhost("run --score " + score + " --select 1-2 --start q=60 --stop q=120 --out " + score);
+  const auto refused =
+      Fxhost("run --score " + score + " --select 1-2 --start q=60 --stop q=120 --out " + score);
   EXPECT_EQ(refused.exit_code, 2);
   EXPECT_TRUE(Has(refused.err, "add --in-place")) << refused.err;
 
   const std::string out = (dir_ / "out.json").string();
-  const auto written = Fxhost("run --score " + score + " --select 1-2 --start q=60 --stop q=120 --out " + out);
+  const auto written =
+      Fxhost("run --score " + score + " --select 1-2 --start q=60 --stop q=120 --out " + out);
   EXPECT_EQ(written.exit_code, 0) << written.err;
   // 29 records, as the worked example over two bars of 4/4 from 60 to 120.
   const auto again = Fxhost("run --score " + out + " --select 3 --format json --dialog \"click 2\"");
@@ -203,14 +214,13 @@ TEST_P(FxhostVersions, InfoShowsNegotiationAndInitFlags) {
   EXPECT_TRUE(Has(run.out, std::string("flags byte ") + GetParam().flags)) << run.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Hosts, FxhostVersions,
-    ::testing::Values(VersionCase{"Current", "0x1B200000", "0x1B200000", "0x01"},
-                      VersionCase{"Newer", "0x20000000", "0x1B200000", "0x01"},
-                      VersionCase{"TopBitSet", "0x80000000", "0x1B200000", "0x00"},
-                      VersionCase{"Older", "0x19000000", "0x1A200000", "0x01"},
-                      VersionCase{"VeryOld", "0x0B000000", "0x1A200000", "0x00"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Hosts, FxhostVersions,
+                         ::testing::Values(VersionCase{"Current", "0x1B200000", "0x1B200000", "0x01"},
+                                           VersionCase{"Newer", "0x20000000", "0x1B200000", "0x01"},
+                                           VersionCase{"TopBitSet", "0x80000000", "0x1B200000", "0x00"},
+                                           VersionCase{"Older", "0x19000000", "0x1A200000", "0x01"},
+                                           VersionCase{"VeryOld", "0x0B000000", "0x1A200000", "0x00"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FxhostCli, ExtEntryPointsBehaveTheSame) {
   const auto run = Fxhost("--entry ext run --select 5-8 --start q=60 --stop q=90");

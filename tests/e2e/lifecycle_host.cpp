@@ -54,7 +54,9 @@ auto Init() { return Entry<FX_ExtensionInitProc>("FinaleExtensionInit", "Ext_ini
 auto Enumerate() {
   return Entry<FX_ExtensionEnumerateProc>("FinaleExtensionEnumerate_UTF16", "Ext_enumerate_UTF16");
 }
-auto MenuStatus() { return Entry<FX_ExtensionMenuStatusProc>("FinaleExtensionGetMenuStatus", "Ext_getmenustatus"); }
+auto MenuStatus() {
+  return Entry<FX_ExtensionMenuStatusProc>("FinaleExtensionGetMenuStatus", "Ext_getmenustatus");
+}
 auto Terminate() { return Entry<FX_ExtensionTerminateProc>("FinaleExtensionTerminate", "Ext_terminate"); }
 
 // Every version given: the answer and what the version store kept.
@@ -95,8 +97,8 @@ int ScenarioEnumerate() {
   struct Field {
     const char* name;
     const std::uint16_t* units;
-  } fields[] = {{"menu_text", record.menuText}, {"description", record.description},
-                {"short_name", record.shortName}};
+  } fields[] = {
+      {"menu_text", record.menuText}, {"description", record.description}, {"short_name", record.shortName}};
   for (const Field& f : fields) {
     size_t length = 0;
     while (length < 128 && f.units[length] != 0) ++length;
@@ -137,16 +139,16 @@ int ScenarioTerminateAndInit() {
   Version()(0x1B200000);
   unsigned char flags = 0;
   Init()(nullptr, &flags);
-  prefs[2] = 150;     // startBpm
-  prefs[8] = 0;       // afterRegion
-  prefs[12] = 300;    // dialogLeft
-  prefs[13] = 200;    // dialogTop
+  prefs[2] = 150;   // startBpm
+  prefs[8] = 0;     // afterRegion
+  prefs[12] = 300;  // dialogLeft
+  prefs[13] = 200;  // dialogTop
   Terminate()();
   Print("after_terminate_start_bpm", prefs[2]);
   Init()(nullptr, &flags);
-  const char* names[] = {"start_unit", "start_modifier", "start_bpm", "start_aux", "stop_unit",
-                         "stop_modifier", "stop_bpm", "stop_aux", "after_region", "spare1",
-                         "spare2", "has_tempo_data", "dialog_left", "dialog_top"};
+  const char* names[] = {"start_unit",    "start_modifier", "start_bpm",   "start_aux",    "stop_unit",
+                         "stop_modifier", "stop_bpm",       "stop_aux",    "after_region", "spare1",
+                         "spare2",        "has_tempo_data", "dialog_left", "dialog_top"};
   for (int i = 0; i < 14; ++i) Print(names[i], prefs[i]);
   return 0;
 }

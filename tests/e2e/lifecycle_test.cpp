@@ -51,17 +51,17 @@ TEST_P(InitFlags, SetsBitZeroFromVersion0C000000Only) {
   EXPECT_EQ(seen["flags"], std::to_string(c.flags));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Versions, InitFlags,
-    ::testing::Combine(::testing::Values("finale", "ext"),
-                       ::testing::Values(InitCase{"NoVersionCall", "", 0xA4},
-                                         InitCase{"AtThreshold", "0x0C000000", 0xA5},
-                                         InitCase{"JustBelow", "0x0BFFFFFF", 0xA4},
-                                         InitCase{"Current", "0x1B200000", 0xA5},
-                                         InitCase{"NegativeAsSigned", "0x80000000", 0xA4})),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Versions, InitFlags,
+                         ::testing::Combine(::testing::Values("finale", "ext"),
+                                            ::testing::Values(InitCase{"NoVersionCall", "", 0xA4},
+                                                              InitCase{"AtThreshold", "0x0C000000", 0xA5},
+                                                              InitCase{"JustBelow", "0x0BFFFFFF", 0xA4},
+                                                              InitCase{"Current", "0x1B200000", 0xA5},
+                                                              InitCase{"NegativeAsSigned", "0x80000000",
+                                                                       0xA4})),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+                         });
 
 TEST_P(Lifecycle, EnumerationDescribesOneEntry) {
   auto seen = Run("enumerate");
@@ -94,9 +94,9 @@ TEST_P(Lifecycle, TerminateThenInitRestoresTheDefaults) {
   auto seen = Run("terminate-init");
   EXPECT_EQ(seen["after_terminate_start_bpm"], "150");  // saving stores nothing and changes nothing
   const std::map<std::string, std::string> defaults = {
-      {"start_unit", "2"}, {"start_modifier", "0"}, {"start_bpm", "100"}, {"start_aux", "3"},
-      {"stop_unit", "2"},  {"stop_modifier", "0"},  {"stop_bpm", "100"},  {"stop_aux", "3"},
-      {"after_region", "1"}, {"spare1", "0"},       {"spare2", "0"},      {"has_tempo_data", "0"},
+      {"start_unit", "2"},       {"start_modifier", "0"}, {"start_bpm", "100"}, {"start_aux", "3"},
+      {"stop_unit", "2"},        {"stop_modifier", "0"},  {"stop_bpm", "100"},  {"stop_aux", "3"},
+      {"after_region", "1"},     {"spare1", "0"},         {"spare2", "0"},      {"has_tempo_data", "0"},
       {"dialog_left", "-32768"}, {"dialog_top", "-32768"}};
   for (const auto& [field, value] : defaults) EXPECT_EQ(seen[field], value) << field;
 }

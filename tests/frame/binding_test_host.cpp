@@ -95,8 +95,8 @@ int RunMainBundle(char** argv) {
   Print("part_name_is_blank",
         std::strcmp(Symbol<FX_GetPartName_t>("FX_GetPartName")(1, PDK_INTERFACE_VERSION), " ") == 0);
   Print("text_encoding", Symbol<FX_GetTextEncoding_t>("FX_GetTextEncoding")(PDK_INTERFACE_VERSION));
-  Print("dialog", Symbol<FX_Dialog_t>("FX_Dialog")(20128, nullptr, nullptr, 0x3001, nullptr,
-                                                    PDK_INTERFACE_VERSION));
+  Print("dialog",
+        Symbol<FX_Dialog_t>("FX_Dialog")(20128, nullptr, nullptr, 0x3001, nullptr, PDK_INTERFACE_VERSION));
 
   auto* edit_depth = Symbol<int*>("FinaleEditDepth");
   auto end_edit = Symbol<FX_EndFinaleEdit_t>("FX_EndFinaleEdit");

@@ -61,11 +61,16 @@ const std::vector<Row>& AllBindings() {
 // functions with a fallback of their own, and 0 (or null, or nothing) for the rest.
 const std::map<std::string, std::string>& SpecialFallbacks() {
   static const std::map<std::string, std::string> fallbacks = {
-      {"FX_FontNameToNum", "-1"},   {"FX_FontNameToNum_UTF16", "-1"},
-      {"FX_ProcessMidiData", "-1"}, {"FX_ProcessMidiDataNoSplit", "-1"},
-      {"FX_GetCurrentPartID", "-1"}, {"FX_GetNextPartID", "-1"},
-      {"FX_CountParts", "-1"},      {"FX_GetPlaybackSystem", "-1"},
-      {"FX_GetTextEncoding", "-2"}, {"FX_GetMaxLayers", "4"},
+      {"FX_FontNameToNum", "-1"},
+      {"FX_FontNameToNum_UTF16", "-1"},
+      {"FX_ProcessMidiData", "-1"},
+      {"FX_ProcessMidiDataNoSplit", "-1"},
+      {"FX_GetCurrentPartID", "-1"},
+      {"FX_GetNextPartID", "-1"},
+      {"FX_CountParts", "-1"},
+      {"FX_GetPlaybackSystem", "-1"},
+      {"FX_GetTextEncoding", "-2"},
+      {"FX_GetMaxLayers", "4"},
       {"FX_GetPartName", "\" \""},
       // Ending an edit that was never started reports success at once.
       {"FX_EndFinaleEdit", "1"},
@@ -152,17 +157,16 @@ TEST_P(ReleaseYear, FromStoredVersion) {
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, ReleaseYear,
-    ::testing::Values(
-        YearCase{"OldRangeStart", 0x03800000, 1997}, YearCase{"OldRangeEnd", 0x0380FFFF, 1997},
-        YearCase{"JustAfterOldRange", 0x03810000, 1998},  // 3 + 1995
-        YearCase{"SecondRangeStart", 0x04000000, 1998},
-        YearCase{"SecondRangeEnd", 0x0400FFFF, 1998},
-        YearCase{"Major4Later", 0x04800000, 1999},        // 4 + 1995
-        YearCase{"Major5", 0x05000000, 2000}, YearCase{"Major10", 0x0A000000, 2005},
-        YearCase{"Major11", 0x0B000000, 2006}, YearCase{"Major26", 0x1A200000, 2021},
-        YearCase{"Major27", 0x1B200000, 2022}, YearCase{"Zero", 0, 1995},
-        // -2147483648 / 16777216 = -128 (signed), -128 + 1995 = 1867
-        YearCase{"Negative", static_cast<int>(0x80000000u), 1867}),
+    ::testing::Values(YearCase{"OldRangeStart", 0x03800000, 1997}, YearCase{"OldRangeEnd", 0x0380FFFF, 1997},
+                      YearCase{"JustAfterOldRange", 0x03810000, 1998},  // 3 + 1995
+                      YearCase{"SecondRangeStart", 0x04000000, 1998},
+                      YearCase{"SecondRangeEnd", 0x0400FFFF, 1998},
+                      YearCase{"Major4Later", 0x04800000, 1999},  // 4 + 1995
+                      YearCase{"Major5", 0x05000000, 2000}, YearCase{"Major10", 0x0A000000, 2005},
+                      YearCase{"Major11", 0x0B000000, 2006}, YearCase{"Major26", 0x1A200000, 2021},
+                      YearCase{"Major27", 0x1B200000, 2022}, YearCase{"Zero", 0, 1995},
+                      // -2147483648 / 16777216 = -128 (signed), -128 + 1995 = 1867
+                      YearCase{"Negative", static_cast<int>(0x80000000u), 1867}),
     [](const auto& info) { return std::string(info.param.name); });
 
 bool SomeProcedure(OpaqueCocoaWindow*, unsigned int, long, long, void*) { return true; }

@@ -130,18 +130,30 @@ TEST(DialogLayout, BuiltInAccelRitLayoutHasEveryControl) {
     short field;        // arrows
   };
   const std::vector<Expected> expected = {
-      {1, ControlKind::kButton, "", 0},       {2, ControlKind::kButton, "", 0},
-      {3, ControlKind::kRadio, "start unit", 0},  {4, ControlKind::kRadio, "start unit", 0},
-      {5, ControlKind::kRadio, "start unit", 0},  {6, ControlKind::kRadio, "start unit", 0},
-      {7, ControlKind::kRadio, "start unit", 0},  {8, ControlKind::kCheckBox, "", 0},
-      {9, ControlKind::kLabel, "", 0},        {10, ControlKind::kNumber, "", 0},
-      {11, ControlKind::kArrows, "", 10},     {12, ControlKind::kRadio, "stop unit", 0},
-      {13, ControlKind::kRadio, "stop unit", 0},  {14, ControlKind::kRadio, "stop unit", 0},
-      {15, ControlKind::kRadio, "stop unit", 0},  {16, ControlKind::kRadio, "stop unit", 0},
-      {17, ControlKind::kCheckBox, "", 0},    {18, ControlKind::kLabel, "", 0},
-      {19, ControlKind::kNumber, "", 0},      {20, ControlKind::kArrows, "", 19},
-      {21, ControlKind::kRadio, "after region", 0}, {22, ControlKind::kRadio, "after region", 0},
-      {23, ControlKind::kRadio, "after region", 0}, {24, ControlKind::kButton, "", 0},
+      {1, ControlKind::kButton, "", 0},
+      {2, ControlKind::kButton, "", 0},
+      {3, ControlKind::kRadio, "start unit", 0},
+      {4, ControlKind::kRadio, "start unit", 0},
+      {5, ControlKind::kRadio, "start unit", 0},
+      {6, ControlKind::kRadio, "start unit", 0},
+      {7, ControlKind::kRadio, "start unit", 0},
+      {8, ControlKind::kCheckBox, "", 0},
+      {9, ControlKind::kLabel, "", 0},
+      {10, ControlKind::kNumber, "", 0},
+      {11, ControlKind::kArrows, "", 10},
+      {12, ControlKind::kRadio, "stop unit", 0},
+      {13, ControlKind::kRadio, "stop unit", 0},
+      {14, ControlKind::kRadio, "stop unit", 0},
+      {15, ControlKind::kRadio, "stop unit", 0},
+      {16, ControlKind::kRadio, "stop unit", 0},
+      {17, ControlKind::kCheckBox, "", 0},
+      {18, ControlKind::kLabel, "", 0},
+      {19, ControlKind::kNumber, "", 0},
+      {20, ControlKind::kArrows, "", 19},
+      {21, ControlKind::kRadio, "after region", 0},
+      {22, ControlKind::kRadio, "after region", 0},
+      {23, ControlKind::kRadio, "after region", 0},
+      {24, ControlKind::kButton, "", 0},
   };
   EXPECT_EQ(layout->controls.size(), expected.size());
   for (const Expected& e : expected) {
@@ -164,11 +176,12 @@ TEST(DialogLayout, BuiltInAccelRitLayoutHasEveryControl) {
 }
 
 TEST(DialogLayout, ReadsAllKeysOfAControl) {
-  const auto result = fxhost::ParseDialogLayout(R"({"dialog": 7, "title": "T", "size": {"width": 10.5, "height": 20},
+  const auto result =
+      fxhost::ParseDialogLayout(R"({"dialog": 7, "title": "T", "size": {"width": 10.5, "height": 20},
     "controls": [{"id": 2, "kind": "number", "label": "N", "text": "5"},
                  {"id": 3, "kind": "arrows", "label": "A", "field": 2, "min": -4, "max": 9, "step": 3},
                  {"id": 1, "kind": "button", "label": "OK", "default": true}]})",
-                                                "t.json");
+                                "t.json");
   ASSERT_TRUE(result.layout) << result.error;
   const fxhost::DialogLayout& layout = *result.layout;
   EXPECT_EQ(layout.id, 7);
@@ -192,10 +205,11 @@ class DialogLayoutRefusal : public ::testing::TestWithParam<LayoutRefusal> {};
 
 TEST_P(DialogLayoutRefusal, NamesPlaceAndReason) {
   const LayoutRefusal& c = GetParam();
-  const std::string text = c.controls[0] == '{'
-                               ? std::string(c.controls)
-                               : R"({"dialog": 7, "title": "T", "size": {"width": 10, "height": 20}, "controls": )" +
-                                     std::string(c.controls) + "}";
+  const std::string text =
+      c.controls[0] == '{'
+          ? std::string(c.controls)
+          : R"({"dialog": 7, "title": "T", "size": {"width": 10, "height": 20}, "controls": )" +
+                std::string(c.controls) + "}";
   const auto result = fxhost::ParseDialogLayout(text, "t.json");
   EXPECT_FALSE(result.layout);
   EXPECT_EQ(result.error, std::string("t.json: ") + c.error);
@@ -204,32 +218,42 @@ TEST_P(DialogLayoutRefusal, NamesPlaceAndReason) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DialogLayoutRefusal,
     ::testing::Values(
-        LayoutRefusal{"UnknownTopKey", R"!({"dialog": 7, "title": "T", "size": {"width": 1, "height": 1}, "controls": [], "x": 1})!",
-                      "/x: unknown key \"x\" for a dialog layout (expected one of: dialog, title, size, controls)"},
-        LayoutRefusal{"MissingControls", R"!({"dialog": 7, "title": "T", "size": {"width": 1, "height": 1}})!",
+        LayoutRefusal{
+            "UnknownTopKey",
+            R"!({"dialog": 7, "title": "T", "size": {"width": 1, "height": 1}, "controls": [], "x": 1})!",
+            "/x: unknown key \"x\" for a dialog layout (expected one of: dialog, title, size, controls)"},
+        LayoutRefusal{"MissingControls",
+                      R"!({"dialog": 7, "title": "T", "size": {"width": 1, "height": 1}})!",
                       "top level: missing key \"controls\""},
-        LayoutRefusal{"NoArea", R"!({"dialog": 7, "title": "T", "size": {"width": 0, "height": 1}, "controls": []})!",
+        LayoutRefusal{"NoArea",
+                      R"!({"dialog": 7, "title": "T", "size": {"width": 0, "height": 1}, "controls": []})!",
                       "/size/width: expected a positive number of points, found 0"},
-        LayoutRefusal{"DialogIdZero", R"!({"dialog": 0, "title": "T", "size": {"width": 1, "height": 1}, "controls": []})!",
+        LayoutRefusal{"DialogIdZero",
+                      R"!({"dialog": 0, "title": "T", "size": {"width": 1, "height": 1}, "controls": []})!",
                       "/dialog: expected an integer from 1 to 32767, found 0"},
         LayoutRefusal{"RepeatedKey", R"([{"id": 1, "kind": "button", "label": "A", "label": "B"}])",
                       "top level: key \"label\" appears twice in one object"},
-        LayoutRefusal{"RepeatedId",
-                      R"([{"id": 1, "kind": "button", "label": "A"}, {"id": 1, "kind": "label", "label": "B"}])",
-                      "/controls/1/id: control id 1 is taken by /controls/0"},
-        LayoutRefusal{"UnknownKind", R"([{"id": 1, "kind": "slider", "label": "A"}])",
-                      "/controls/0/kind: unknown control kind \"slider\" (expected one of: button, radio, checkbox, "
-                      "number, arrows, label)"},
-        LayoutRefusal{"KeyOfAnotherKind", R"([{"id": 1, "kind": "button", "label": "A", "group": "g"}])",
-                      "/controls/0/group: unknown key \"group\" for a control of kind \"button\" (expected one of: "
-                      "id, kind, label, default)"},
+        LayoutRefusal{
+            "RepeatedId",
+            R"([{"id": 1, "kind": "button", "label": "A"}, {"id": 1, "kind": "label", "label": "B"}])",
+            "/controls/1/id: control id 1 is taken by /controls/0"},
+        LayoutRefusal{
+            "UnknownKind", R"([{"id": 1, "kind": "slider", "label": "A"}])",
+            "/controls/0/kind: unknown control kind \"slider\" (expected one of: button, radio, checkbox, "
+            "number, arrows, label)"},
+        LayoutRefusal{
+            "KeyOfAnotherKind", R"([{"id": 1, "kind": "button", "label": "A", "group": "g"}])",
+            "/controls/0/group: unknown key \"group\" for a control of kind \"button\" (expected one of: "
+            "id, kind, label, default)"},
         LayoutRefusal{"RadioWithoutGroup", R"([{"id": 1, "kind": "radio", "label": "A"}])",
                       "/controls/0: missing key \"group\""},
-        LayoutRefusal{"MissingLabel", R"([{"id": 1, "kind": "checkbox"}])", "/controls/0: missing key \"label\""},
-        LayoutRefusal{"ArrowsOfALabel",
-                      R"([{"id": 1, "kind": "label", "label": "A"},
+        LayoutRefusal{"MissingLabel", R"([{"id": 1, "kind": "checkbox"}])",
+                      "/controls/0: missing key \"label\""},
+        LayoutRefusal{
+            "ArrowsOfALabel",
+            R"([{"id": 1, "kind": "label", "label": "A"},
                           {"id": 2, "kind": "arrows", "label": "B", "field": 1, "min": 0, "max": 1}])",
-                      "/controls/1/field: arrows 2 step control 1, which is not a number field of this dialog"},
+            "/controls/1/field: arrows 2 step control 1, which is not a number field of this dialog"},
         LayoutRefusal{"RangeUpsideDown",
                       R"([{"id": 1, "kind": "number", "label": "A"},
                           {"id": 2, "kind": "arrows", "label": "B", "field": 1, "min": 5, "max": 4}])",
@@ -265,10 +289,11 @@ TEST(Script, ReadsEveryActionWithItsPlace) {
     texts.push_back(action.Text());
     places.push_back(action.where);
   }
-  EXPECT_EQ(texts, (Strings{"click 3", "set 8 on", "type 10 12 ab", "type 19 \"\"", "type 19 \"a;b # \\\"c\\\" \\\\\"",
-                            "up 11", "down 19", "answer yes", "answer cancel", "move -20 300"}));
-  EXPECT_EQ(places, (Strings{"s.txt:2", "s.txt:2", "s.txt:2", "s.txt:3", "s.txt:3", "s.txt:5", "s.txt:5", "s.txt:6",
-                             "s.txt:6", "s.txt:6"}));
+  EXPECT_EQ(texts, (Strings{"click 3", "set 8 on", "type 10 12 ab", "type 19 \"\"",
+                            "type 19 \"a;b # \\\"c\\\" \\\\\"", "up 11", "down 19", "answer yes",
+                            "answer cancel", "move -20 300"}));
+  EXPECT_EQ(places, (Strings{"s.txt:2", "s.txt:2", "s.txt:2", "s.txt:3", "s.txt:3", "s.txt:5", "s.txt:5",
+                             "s.txt:6", "s.txt:6", "s.txt:6"}));
   EXPECT_EQ(parsed.actions[4].text, "a;b # \"c\" \\");
   EXPECT_EQ(parsed.actions[7].answer, fxhost::kAnswerYes);
   EXPECT_EQ(parsed.actions[9].x, -20);
@@ -294,25 +319,31 @@ TEST_P(ScriptError, NamesLineAndMistake) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptError,
     ::testing::Values(
-        ScriptRefusal{"UnknownAction", "click 1\n\nclik 2",
-                      "s:3: 'clik 2': unknown action 'clik' (expected click, set, type, up, down, answer or move)"},
+        ScriptRefusal{
+            "UnknownAction", "click 1\n\nclik 2",
+            "s:3: 'clik 2': unknown action 'clik' (expected click, set, type, up, down, answer or move)"},
         ScriptRefusal{"MissingId", "click", "s:1: 'click': missing arguments: click ID"},
-        ScriptRefusal{"WordForId", "click ok", "s:1: 'click ok': 'ok' is not a control id (a number from 1 to 32767)"},
+        ScriptRefusal{"WordForId", "click ok",
+                      "s:1: 'click ok': 'ok' is not a control id (a number from 1 to 32767)"},
         ScriptRefusal{"IdZero", "up 0", "s:1: 'up 0': '0' is not a control id (a number from 1 to 32767)"},
         ScriptRefusal{"IdTooLarge", "down 32768",
                       "s:1: 'down 32768': '32768' is not a control id (a number from 1 to 32767)"},
         ScriptRefusal{"ExtraWord", "click 1 2", "s:1: 'click 1 2': unexpected '2' (click ID)"},
         ScriptRefusal{"TypeWithoutText", "type 10",
                       "s:1: 'type 10': type needs a text: type ID TEXT (\"\" for an empty field)"},
-        ScriptRefusal{"UnclosedQuote", "type 10 \"12", "s:1: 'type 10 \"12': the quoted text has no closing '\"'"},
+        ScriptRefusal{"UnclosedQuote", "type 10 \"12",
+                      "s:1: 'type 10 \"12': the quoted text has no closing '\"'"},
         ScriptRefusal{"TextAfterQuote", "type 10 \"12\" 3",
                       "s:1: 'type 10 \"12\" 3': unexpected '3' after the quoted text"},
         ScriptRefusal{"SetWithoutState", "set 8 yes", "s:1: 'set 8 yes': 'yes' is not a state (on or off)"},
-        ScriptRefusal{"UnknownAnswer", "answer maybe",
-                      "s:1: 'answer maybe': 'maybe' is not an answer (ok, cancel, yes, no, abort, retry, ignore, "
-                      "tryagain, continue)"},
-        ScriptRefusal{"MoveNotANumber", "move 1 x", "s:1: 'move 1 x': 'x' is not a coordinate (a whole number of points)"},
-        ScriptRefusal{"ShowInScript", "click 1; show", "s:1: 'show': 'show' is for the terminal only; a script cannot use it"}),
+        ScriptRefusal{
+            "UnknownAnswer", "answer maybe",
+            "s:1: 'answer maybe': 'maybe' is not an answer (ok, cancel, yes, no, abort, retry, ignore, "
+            "tryagain, continue)"},
+        ScriptRefusal{"MoveNotANumber", "move 1 x",
+                      "s:1: 'move 1 x': 'x' is not a coordinate (a whole number of points)"},
+        ScriptRefusal{"ShowInScript", "click 1; show",
+                      "s:1: 'show': 'show' is for the terminal only; a script cannot use it"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Script, TerminalLinesTakeShowAndHelp) {
@@ -351,24 +382,33 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 1440 - 440 = 1000 across: 500 each side; 900 - 22 - 330 = 548 below the bar: 274 above and below.
         Placement{"OneScreen", {MakeRect(0, 0, 1440, 900)}, 22, 440, 330, MakeRect(500, 274, 440, 330)},
-        Placement{"OddMarginsRoundDown", {MakeRect(0, 0, 1441, 901)}, 22, 440, 330, MakeRect(500, 274, 440, 330)},
+        Placement{
+            "OddMarginsRoundDown", {MakeRect(0, 0, 1441, 901)}, 22, 440, 330, MakeRect(500, 274, 440, 330)},
         Placement{"MenuBarScreenListedSecond",
                   {MakeRect(-1920, 100, 1920, 1080), MakeRect(0, 0, 1440, 900)},
                   22,
                   440,
                   330,
                   MakeRect(500, 274, 440, 330)},
-        Placement{"NoScreenAtOriginUsesTheFirst", {MakeRect(100, 100, 800, 600)}, 0, 400, 200,
+        Placement{"NoScreenAtOriginUsesTheFirst",
+                  {MakeRect(100, 100, 800, 600)},
+                  0,
+                  400,
+                  200,
                   MakeRect(300, 300, 400, 200)},
         Placement{"NoScreenAtAll", {}, 22, 400, 200, MakeRect(0, 0, 400, 200)},
-        Placement{"LargerThanTheScreen", {MakeRect(0, 0, 300, 200)}, 22, 400, 300, MakeRect(0, -122, 400, 300)}),
+        Placement{
+            "LargerThanTheScreen", {MakeRect(0, 0, 300, 200)}, 22, 400, 300, MakeRect(0, -122, 400, 300)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WindowSystem, RefusesScreensWithoutAreaAndNegativeMenuBars) {
   ASSERT_TRUE(fxhost::ApplyWindowSystem(fxhost::WindowSystemConfig{}, nullptr));
   std::string error;
-  EXPECT_FALSE(fxhost::ApplyWindowSystem({{MakeRect(0, 0, 1440, 900), MakeRect(1440, 0, 0, 900)}, 22}, &error));
-  EXPECT_EQ(error, "screen 2 (0 x 900 at 1440, 0) must have a positive, finite width and height at a finite position");
+  EXPECT_FALSE(
+      fxhost::ApplyWindowSystem({{MakeRect(0, 0, 1440, 900), MakeRect(1440, 0, 0, 900)}, 22}, &error));
+  EXPECT_EQ(
+      error,
+      "screen 2 (0 x 900 at 1440, 0) must have a positive, finite width and height at a finite position");
   EXPECT_FALSE(fxhost::ApplyWindowSystem({{MakeRect(0, 0, NAN, 900)}, 22}, &error));
   EXPECT_FALSE(fxhost::ApplyWindowSystem({{MakeRect(0, 0, 1440, 900)}, -1}, &error));
   EXPECT_EQ(error, "the menu bar height must be a finite number of points, 0 or more");
@@ -378,7 +418,8 @@ TEST(WindowSystem, RefusesScreensWithoutAreaAndNegativeMenuBars) {
 }
 
 TEST(WindowSystem, GlueCoordinatesAgreeWithThePluginsArithmetic) {
-  ASSERT_TRUE(fxhost::ApplyWindowSystem({{MakeRect(0, 0, 1440, 900), MakeRect(1440, 0, 1920, 1080)}, 22}, nullptr));
+  ASSERT_TRUE(
+      fxhost::ApplyWindowSystem({{MakeRect(0, 0, 1440, 900), MakeRect(1440, 0, 1920, 1080)}, 22}, nullptr));
   // The plug-in's own example: (100, 500, 400, 300) measures top 122, left 100.
   EXPECT_EQ(fxhost::MeasureWindow(MakeRect(100, 500, 400, 300)), (fxhost::GlueFrame{100, 122, 500, 422}));
   const appkit::Point corner = fxhost::GlueToPlatform(100, 122);
@@ -454,8 +495,8 @@ TEST_F(DialogManagerTest, ResultIsTheCommandThatEndedTheDialog) {
 // What each action does to the controls, and which command it sends.
 struct ActionCase {
   const char* name;
-  const char* script;  // before the closing "click 2"
-  Strings commands;    // sent before the Cancel
+  const char* script;                                // before the closing "click 2"
+  Strings commands;                                  // sent before the Cancel
   std::vector<std::pair<short, std::string>> looks;  // after the actions
   short focus;
   friend void PrintTo(const ActionCase& c, std::ostream* os) { *os << c.name; }
@@ -488,30 +529,53 @@ TEST_P(DialogAction, ChangesTheControlAndSendsItsCommand) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DialogAction,
-    ::testing::Values(
-        ActionCase{"RadioSelectsWithinItsGroup", "click 3", {"command 3"},
-                   {{3, "on"}, {4, "off"}, {5, "off"}, {22, "on"}}, 0},
-        ActionCase{"RadioAlreadyOnStillSendsItsCommand", "click 5", {"command 5"}, {{5, "on"}}, 0},
-        ActionCase{"CheckBoxToggles", "click 8; click 17; click 17", {"command 8", "command 17", "command 17"},
-                   {{8, "on"}, {17, "off"}}, 0},
-        ActionCase{"SetClicksOnlyWhenTheStateDiffers", "set 8 on; set 8 on; set 17 off", {"command 8"},
-                   {{8, "on"}, {17, "off"}}, 0},
-        ActionCase{"TypeReplacesTheTextAndTakesTheFocus", "type 19 abc; type 10 \"\"", {"command 19", "command 10"},
-                   {{19, "abc"}, {10, ""}}, 10},
-        ActionCase{"ArrowsStepByOne", "up 11; up 10; down 20", {"command 11", "command 11", "command 20"},
-                   {{10, "102"}, {19, "597"}}, 0},
-        ActionCase{"ArrowsKeepTheRange", "up 20; up 20; up 20", {"command 20", "command 20", "command 20"},
-                   {{19, "600"}}, 0},
-        ActionCase{"ArrowsReadTheFieldsInteger", "type 10 abc; up 11; type 19 \" 35x\"; down 19",
-                   {"command 10", "command 11", "command 19", "command 20"}, {{10, "20"}, {19, "34"}}, 19},
-        ActionCase{"MoveSendsNoCommand", "move 200 300", {}, {{10, "100"}}, 0}),
+    ::testing::Values(ActionCase{"RadioSelectsWithinItsGroup",
+                                 "click 3",
+                                 {"command 3"},
+                                 {{3, "on"}, {4, "off"}, {5, "off"}, {22, "on"}},
+                                 0},
+                      ActionCase{
+                          "RadioAlreadyOnStillSendsItsCommand", "click 5", {"command 5"}, {{5, "on"}}, 0},
+                      ActionCase{"CheckBoxToggles",
+                                 "click 8; click 17; click 17",
+                                 {"command 8", "command 17", "command 17"},
+                                 {{8, "on"}, {17, "off"}},
+                                 0},
+                      ActionCase{"SetClicksOnlyWhenTheStateDiffers",
+                                 "set 8 on; set 8 on; set 17 off",
+                                 {"command 8"},
+                                 {{8, "on"}, {17, "off"}},
+                                 0},
+                      ActionCase{"TypeReplacesTheTextAndTakesTheFocus",
+                                 "type 19 abc; type 10 \"\"",
+                                 {"command 19", "command 10"},
+                                 {{19, "abc"}, {10, ""}},
+                                 10},
+                      ActionCase{"ArrowsStepByOne",
+                                 "up 11; up 10; down 20",
+                                 {"command 11", "command 11", "command 20"},
+                                 {{10, "102"}, {19, "597"}},
+                                 0},
+                      ActionCase{"ArrowsKeepTheRange",
+                                 "up 20; up 20; up 20",
+                                 {"command 20", "command 20", "command 20"},
+                                 {{19, "600"}},
+                                 0},
+                      ActionCase{"ArrowsReadTheFieldsInteger",
+                                 "type 10 abc; up 11; type 19 \" 35x\"; down 19",
+                                 {"command 10", "command 11", "command 19", "command 20"},
+                                 {{10, "20"}, {19, "34"}},
+                                 19},
+                      ActionCase{"MoveSendsNoCommand", "move 200 300", {}, {{10, "100"}}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DialogManagerTest, MoveTakesTheGlueCornerAndStaysOnScreen) {
-  ASSERT_TRUE(fxhost::ApplyWindowSystem({{MakeRect(0, 0, 1440, 900), MakeRect(1440, 0, 1920, 1080)}, 22}, nullptr));
+  ASSERT_TRUE(
+      fxhost::ApplyWindowSystem({{MakeRect(0, 0, 1440, 900), MakeRect(1440, 0, 1920, 1080)}, 22}, nullptr));
   const Outcome run = Run("move 2000 100; move 5000 100; click 2");
   EXPECT_EQ(run.report.outcome, SessionOutcome::kInvalidAction);
-  EXPECT_EQ(run.report.error, "script:1: move 5000 100: the window's corner would lie on no screen at 5000, 100");
+  EXPECT_EQ(run.report.error,
+            "script:1: move 5000 100: the window's corner would lie on no screen at 5000, 100");
   EXPECT_EQ(run.report.dialogs.at(0).frame.left, 2000);
   EXPECT_EQ(run.report.dialogs.at(0).frame.top, 100);
   ASSERT_TRUE(fxhost::ApplyWindowSystem(fxhost::WindowSystemConfig{}, nullptr));
@@ -557,15 +621,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "script:1: click 10: control 10 (Start tempo) is a number field: type 10 TEXT"},
         RefusedCase{"TypeIntoRadio", "type 3 12", SessionOutcome::kInvalidAction,
                     "script:1: type 3 12: control 3 (Sixteenth) is a radio, not a field to type into"},
-        RefusedCase{"SetOnRadio", "set 3 on", SessionOutcome::kInvalidAction,
-                    "script:1: set 3 on: control 3 (Sixteenth) is a radio; set works on check boxes (click 3)"},
+        RefusedCase{
+            "SetOnRadio", "set 3 on", SessionOutcome::kInvalidAction,
+            "script:1: set 3 on: control 3 (Sixteenth) is a radio; set works on check boxes (click 3)"},
         RefusedCase{"ArrowsOfACheckBox", "up 8", SessionOutcome::kInvalidAction,
                     "script:1: up 8: control 8 (Dotted) is a checkbox, not a pair of arrows"},
         RefusedCase{"AnswerWithoutBox", "answer yes", SessionOutcome::kInvalidAction,
                     "script:1: answer yes: no message box is waiting for an answer"},
         RefusedCase{"ScriptEndsWhileOpen", "click 3", SessionOutcome::kScriptEnded,
                     "no more actions while dialog 20128 was still open"},
-        RefusedCase{"EmptyScript", "", SessionOutcome::kScriptEnded, "no more actions while dialog 20128 was still open"}),
+        RefusedCase{"EmptyScript", "", SessionOutcome::kScriptEnded,
+                    "no more actions while dialog 20128 was still open"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DialogManagerTest, HostClosesADialogThatIgnoresCancel) {
@@ -618,8 +684,19 @@ TEST_F(DialogManagerTest, ValueKindsReadAndWriteTheirControlsOnly) {
       return;
     }
     if (id != 2) return;
-    for (auto [item, kind] : std::vector<std::pair<short, short>>{
-             {3, 2}, {4, 2}, {3, 1}, {8, 1}, {8, 2}, {17, 2}, {10, 3}, {19, 3}, {10, 1}, {3, 3}, {1, 2}, {99, 3}, {3, 0}}) {
+    for (auto [item, kind] : std::vector<std::pair<short, short>>{{3, 2},
+                                                                  {4, 2},
+                                                                  {3, 1},
+                                                                  {8, 1},
+                                                                  {8, 2},
+                                                                  {17, 2},
+                                                                  {10, 3},
+                                                                  {19, 3},
+                                                                  {10, 1},
+                                                                  {3, 3},
+                                                                  {1, 2},
+                                                                  {99, 3},
+                                                                  {3, 0}}) {
       reads.push_back(FX_GetDlgItemVal(dialog, item, kind, V));
     }
     reads.push_back(FX_GetDlgItemVal(nullptr, 3, 2, V));
@@ -699,15 +776,17 @@ TEST_F(DialogManagerTest, TracesEveryDialogCall) {
     }
   };
   Run("click 1");
-  EXPECT_EQ(fxhost::HostCallTrace(),
-            (Strings{"FX_SetDlgItemVal(dialog 20128, 10, 3, 100, 0x1B200000)",
-                     "FX_GetDlgItemVal(dialog 20128, 10, 3, 0x1B200000) -> 100",
-                     "FX_SetDlgFocus(dialog 20128, 10, 0x1B200000)",
-                     "FX_GetDlgItemVal(dialog 20128, 10, 1, 0x1B200000) -> 0 (value kind 1 does not fit control 10, "
-                     "a number)",
-                     "FX_AlertMessage(null, 0x0, 0, \"Say \\\"hi\\\"\", 0x1B200000) -> 1",
-                     "FX_EndDialog(dialog 20128, 0x1B200000)",
-                     "FX_Dialog(20128, procedure, null, 0x3001, data, 0x1B200000) -> 1"}));
+  EXPECT_EQ(
+      fxhost::HostCallTrace(),
+      (Strings{
+          "FX_SetDlgItemVal(dialog 20128, 10, 3, 100, 0x1B200000)",
+          "FX_GetDlgItemVal(dialog 20128, 10, 3, 0x1B200000) -> 100",
+          "FX_SetDlgFocus(dialog 20128, 10, 0x1B200000)",
+          "FX_GetDlgItemVal(dialog 20128, 10, 1, 0x1B200000) -> 0 (value kind 1 does not fit control 10, "
+          "a number)",
+          "FX_AlertMessage(null, 0x0, 0, \"Say \\\"hi\\\"\", 0x1B200000) -> 1",
+          "FX_EndDialog(dialog 20128, 0x1B200000)",
+          "FX_Dialog(20128, procedure, null, 0x3001, data, 0x1B200000) -> 1"}));
 }
 
 // ---- Message boxes ----------------------------------------------------------------
@@ -750,30 +829,78 @@ TEST_P(MessageBox, AsksTheSameUser) {
 }
 
 using fxhost::AnswerSource;
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MessageBox,
-    ::testing::Values(
-        BoxCase{"YesNoAnsweredYes", 4, "click 24; answer yes; click 1", 6, AnswerSource::kUser,
-                SessionOutcome::kCompleted, {"command 24", "command 1"}},
-        BoxCase{"YesNoAnsweredNo", 4, "click 24; answer no; click 2", 7, AnswerSource::kUser,
-                SessionOutcome::kCompleted, {"command 24", "command 2"}},
-        BoxCase{"OkAcknowledgedByTheNextAction", 0x40, "click 24; click 1", 1, AnswerSource::kAutomatic,
-                SessionOutcome::kCompleted, {"command 24", "command 1"}},
-        BoxCase{"OkAnsweredExplicitly", 0, "click 24; answer ok; click 1", 1, AnswerSource::kUser,
-                SessionOutcome::kCompleted, {"command 24", "command 1"}},
-        BoxCase{"OkAcknowledgedAtTheScriptsEnd", 0, "click 24", 1, AnswerSource::kAutomatic,
-                SessionOutcome::kScriptEnded, {"command 24", "command 2"}},
-        BoxCase{"OkCancelAnsweredCancel", 1, "click 24; answer cancel; click 2", 2, AnswerSource::kUser,
-                SessionOutcome::kCompleted, {"command 24", "command 2"}},
-        BoxCase{"YesNoWithoutAnswer", 4, "click 24; click 1", 7, AnswerSource::kHost, SessionOutcome::kInvalidAction,
-                {"command 24", "command 2"}},
-        BoxCase{"YesNoAtTheScriptsEnd", 4, "click 24", 7, AnswerSource::kHost, SessionOutcome::kScriptEnded,
-                {"command 24", "command 2"}},
-        BoxCase{"AnswerItHasNoButtonFor", 4, "click 24; answer ok", 7, AnswerSource::kHost,
-                SessionOutcome::kInvalidAction, {"command 24", "command 2"}},
-        BoxCase{"YesNoCancelWithoutAnswer", 3, "click 24", 2, AnswerSource::kHost, SessionOutcome::kScriptEnded,
-                {"command 24", "command 2"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MessageBox,
+                         ::testing::Values(BoxCase{"YesNoAnsweredYes",
+                                                   4,
+                                                   "click 24; answer yes; click 1",
+                                                   6,
+                                                   AnswerSource::kUser,
+                                                   SessionOutcome::kCompleted,
+                                                   {"command 24", "command 1"}},
+                                           BoxCase{"YesNoAnsweredNo",
+                                                   4,
+                                                   "click 24; answer no; click 2",
+                                                   7,
+                                                   AnswerSource::kUser,
+                                                   SessionOutcome::kCompleted,
+                                                   {"command 24", "command 2"}},
+                                           BoxCase{"OkAcknowledgedByTheNextAction",
+                                                   0x40,
+                                                   "click 24; click 1",
+                                                   1,
+                                                   AnswerSource::kAutomatic,
+                                                   SessionOutcome::kCompleted,
+                                                   {"command 24", "command 1"}},
+                                           BoxCase{"OkAnsweredExplicitly",
+                                                   0,
+                                                   "click 24; answer ok; click 1",
+                                                   1,
+                                                   AnswerSource::kUser,
+                                                   SessionOutcome::kCompleted,
+                                                   {"command 24", "command 1"}},
+                                           BoxCase{"OkAcknowledgedAtTheScriptsEnd",
+                                                   0,
+                                                   "click 24",
+                                                   1,
+                                                   AnswerSource::kAutomatic,
+                                                   SessionOutcome::kScriptEnded,
+                                                   {"command 24", "command 2"}},
+                                           BoxCase{"OkCancelAnsweredCancel",
+                                                   1,
+                                                   "click 24; answer cancel; click 2",
+                                                   2,
+                                                   AnswerSource::kUser,
+                                                   SessionOutcome::kCompleted,
+                                                   {"command 24", "command 2"}},
+                                           BoxCase{"YesNoWithoutAnswer",
+                                                   4,
+                                                   "click 24; click 1",
+                                                   7,
+                                                   AnswerSource::kHost,
+                                                   SessionOutcome::kInvalidAction,
+                                                   {"command 24", "command 2"}},
+                                           BoxCase{"YesNoAtTheScriptsEnd",
+                                                   4,
+                                                   "click 24",
+                                                   7,
+                                                   AnswerSource::kHost,
+                                                   SessionOutcome::kScriptEnded,
+                                                   {"command 24", "command 2"}},
+                                           BoxCase{"AnswerItHasNoButtonFor",
+                                                   4,
+                                                   "click 24; answer ok",
+                                                   7,
+                                                   AnswerSource::kHost,
+                                                   SessionOutcome::kInvalidAction,
+                                                   {"command 24", "command 2"}},
+                                           BoxCase{"YesNoCancelWithoutAnswer",
+                                                   3,
+                                                   "click 24",
+                                                   2,
+                                                   AnswerSource::kHost,
+                                                   SessionOutcome::kScriptEnded,
+                                                   {"command 24", "command 2"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DialogManagerTest, MessageBoxErrorsSayWhatTheBoxWaitsFor) {
   probe_.handler = [](OpaqueCocoaWindow* dialog, unsigned int message, long id) {
@@ -900,7 +1027,8 @@ TEST_F(DialogManagerTest, TerminalUserRecoversFromSlipsAndEndsWithTheInput) {
   for (const char* expected :
        {"Dialog 20128 \"Accel/Rit\"  window at left 500, top 318, 440 x 330\n",
         "error: terminal:1: 'clik 3': unknown action 'clik'", "  click ID        press a button",
-        "error: terminal:3: click 99: dialog 20128 has no control 99\n(the rest of the line was not carried out)\n",
+        "error: terminal:3: click 99: dialog 20128 has no control 99\n(the rest of the line was not carried "
+        "out)\n",
         "    5  (*) Quarter\n", "| Remove?\n", "answer> ",
         "error: terminal:6: click 1: the message box \"Remove?\" waits for answer yes or answer no\n",
         "(end of input)\n"}) {
@@ -929,7 +1057,8 @@ TEST_F(DialogManagerTest, TerminalUserSaysWhenGoingOnAcknowledgesAMessage) {
   EXPECT_EQ(FX_Dialog(kLayout, &ProbeProcedure, nullptr, 0, &probe_, V), 2);
   EXPECT_EQ(session.Report().outcome, SessionOutcome::kCompleted);
   const std::string text = out.str();
-  EXPECT_NE(text.find("| Same tempo.\n+-- answer ok\nanswer> (message acknowledged)\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("| Same tempo.\n+-- answer ok\nanswer> (message acknowledged)\n"), std::string::npos)
+      << text;
 }
 
 }  // namespace

@@ -34,15 +34,9 @@ std::string Look(const fxhost::DialogView& view, short id) {
     std::string look;
     switch (c.kind) {
       case fxhost::ControlKind::kRadio:
-      case fxhost::ControlKind::kCheckBox:
-        look = c.on ? "on" : "off";
-        break;
-      case fxhost::ControlKind::kNumber:
-        look = c.text;
-        break;
-      default:
-        look = c.label;
-        break;
+      case fxhost::ControlKind::kCheckBox: look = c.on ? "on" : "off"; break;
+      case fxhost::ControlKind::kNumber: look = c.text; break;
+      default: look = c.label; break;
     }
     return c.visible ? look : "hidden " + look;
   }

@@ -89,7 +89,8 @@ TEST(Document, RecordsBeyondTheScoreAreKeptAndReported) {
 
 TEST(Document, AnOwnerHoldsAtMostAsManyRecordsAsIndexesCanName) {
   Document document({4096});
-  for (int i = 0; i < Document::kMaxRecordsPerOwner; ++i) ASSERT_EQ(document.InsertTempoRecord(1, -1, Tempo(i)), i);
+  for (int i = 0; i < Document::kMaxRecordsPerOwner; ++i)
+    ASSERT_EQ(document.InsertTempoRecord(1, -1, Tempo(i)), i);
   EXPECT_EQ(document.InsertTempoRecord(1, -1, Tempo(0)), -1);
   EXPECT_EQ(document.TempoRecord(1, 32767)->realTempo, 32767);
 }

@@ -25,7 +25,8 @@ struct Flat {
 std::vector<Flat> Records(const Document& document) {
   std::vector<Flat> flat;
   for (std::uint16_t owner : document.TempoOwners()) {
-    for (const EDTTempo& r : document.TempoRecords(owner)) flat.push_back({owner, r.position, r.realTempo, r.base});
+    for (const EDTTempo& r : document.TempoRecords(owner))
+      flat.push_back({owner, r.position, r.realTempo, r.base});
   }
   return flat;
 }
@@ -89,15 +90,20 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"BrokenOnALaterLine", "{\n  \"measures\": [4096],\n  \"tempo\": [}\n}",
                     "score.json: line 3, column 13: syntax error..."},
         RefusalCase{"Empty", "", "score.json: line 1, column 1: syntax error..."},
-        RefusalCase{"TextAfterTheObject", "{\"measures\": []} x", "score.json: line 1, column 18: syntax error..."},
-        RefusalCase{"TopLevelNotAnObject", "[4096]",
-                    "score.json: top level: expected an object with \"measures\" and \"tempo\", found an array"},
+        RefusalCase{"TextAfterTheObject", "{\"measures\": []} x",
+                    "score.json: line 1, column 18: syntax error..."},
+        RefusalCase{
+            "TopLevelNotAnObject", "[4096]",
+            "score.json: top level: expected an object with \"measures\" and \"tempo\", found an array"},
         RefusalCase{"MissingMeasures", "{\"tempo\": []}", "score.json: top level: missing key \"measures\""},
         RefusalCase{"UnknownTopLevelKey", "{\"measures\": [], \"tempos\": []}",
-                    "score.json: /tempos: unknown key \"tempos\" (expected one of: measures, tempo, screens, menuBar)"},
-        RefusalCase{"ScreenWithoutArea", "{\"measures\": [], \"screens\": [{\"x\": 0, \"y\": 0, \"width\": 0, \"height\": 900}]}",
+                    "score.json: /tempos: unknown key \"tempos\" (expected one of: measures, tempo, screens, "
+                    "menuBar)"},
+        RefusalCase{"ScreenWithoutArea",
+                    "{\"measures\": [], \"screens\": [{\"x\": 0, \"y\": 0, \"width\": 0, \"height\": 900}]}",
                     "score.json: /screens/0/width: expected a number from 1 to 1000000, found 0"},
-        RefusalCase{"ScreenMissingHeight", "{\"measures\": [], \"screens\": [{\"x\": 0, \"y\": 0, \"width\": 10}]}",
+        RefusalCase{"ScreenMissingHeight",
+                    "{\"measures\": [], \"screens\": [{\"x\": 0, \"y\": 0, \"width\": 10}]}",
                     "score.json: /screens/0: missing key \"height\""},
         RefusalCase{"NegativeMenuBar", "{\"measures\": [], \"menuBar\": -1}",
                     "score.json: /menuBar: expected a number from 0 to 1000000, found -1"},
@@ -109,59 +115,74 @@ INSTANTIATE_TEST_SUITE_P(
                     "{\"measures\": [1, 2], \"tempo\": [{\"measure\": 1, \"position\": 0, \"tempo\": 5},"
                     " {\"measure\": 1, \"position\": 0, \"tempo\": 5, \"position\": 3}]}",
                     "score.json: /tempo/1/position: key \"position\" appears twice"},
-        RefusalCase{"MeasuresNotAnArray", "{\"measures\": 4096}",
-                    "score.json: /measures: expected an array of measures (durations in EDU or time signatures such "
-                    "as \"3/4\"), found 4096"},
-        RefusalCase{"MeasureWithAFraction", "{\"measures\": [4096, 4096.5]}",
-                    "score.json: /measures/1: expected a duration in EDU (an integer from 0 to 2147483647) or a time "
-                    "signature such as \"3/4\", found the number 4096.5"},
+        RefusalCase{
+            "MeasuresNotAnArray", "{\"measures\": 4096}",
+            "score.json: /measures: expected an array of measures (durations in EDU or time signatures such "
+            "as \"3/4\"), found 4096"},
+        RefusalCase{
+            "MeasureWithAFraction", "{\"measures\": [4096, 4096.5]}",
+            "score.json: /measures/1: expected a duration in EDU (an integer from 0 to 2147483647) or a time "
+            "signature such as \"3/4\", found the number 4096.5"},
         RefusalCase{"NegativeMeasure", "{\"measures\": [-1]}",
                     "score.json: /measures/0: expected an integer from 0 to 2147483647, found -1"},
         RefusalCase{"MeasureTooLong", "{\"measures\": [2147483648]}",
                     "score.json: /measures/0: expected an integer from 0 to 2147483647, found 2147483648"},
-        RefusalCase{"MeasureIsBoolean", "{\"measures\": [true]}",
-                    "score.json: /measures/0: expected a duration in EDU (an integer from 0 to 2147483647) or a time "
-                    "signature such as \"3/4\", found true"},
+        RefusalCase{
+            "MeasureIsBoolean", "{\"measures\": [true]}",
+            "score.json: /measures/0: expected a duration in EDU (an integer from 0 to 2147483647) or a time "
+            "signature such as \"3/4\", found true"},
         RefusalCase{"NotATimeSignature", "{\"measures\": [\"3-4\"]}",
-                    "score.json: /measures/0: \"3-4\" is not a time signature \"N/D\" such as \"3/4\", nor a duration "
+                    "score.json: /measures/0: \"3-4\" is not a time signature \"N/D\" such as \"3/4\", nor a "
+                    "duration "
                     "in EDU"},
         RefusalCase{"TimeSignatureWithSpaces", "{\"measures\": [\" 3/4\"]}",
                     "score.json: /measures/0: \" 3/4\" is not a time signature..."},
-        RefusalCase{"BeatNotAPowerOfTwo", "{\"measures\": [\"4/4\", \"3/5\"]}",
-                    "score.json: /measures/1: \"3/5\": the beat must be 1, 2, 4, 8, 16, 32 or 64 (a whole note "
-                    "divided by a power of two)"},
-        RefusalCase{"BeatTooShort", "{\"measures\": [\"3/128\"]}", "score.json: /measures/0: \"3/128\": the beat must be..."},
-        RefusalCase{"BeatZero", "{\"measures\": [\"3/0\"]}", "score.json: /measures/0: \"3/0\": the beat must be..."},
+        RefusalCase{
+            "BeatNotAPowerOfTwo", "{\"measures\": [\"4/4\", \"3/5\"]}",
+            "score.json: /measures/1: \"3/5\": the beat must be 1, 2, 4, 8, 16, 32 or 64 (a whole note "
+            "divided by a power of two)"},
+        RefusalCase{"BeatTooShort", "{\"measures\": [\"3/128\"]}",
+                    "score.json: /measures/0: \"3/128\": the beat must be..."},
+        RefusalCase{"BeatZero", "{\"measures\": [\"3/0\"]}",
+                    "score.json: /measures/0: \"3/0\": the beat must be..."},
         RefusalCase{"NoBeats", "{\"measures\": [\"0/4\"]}",
                     "score.json: /measures/0: \"0/4\": a measure needs at least 1 beat"},
-        RefusalCase{"TimeSignatureTooLong", "{\"measures\": [\"524288/1\"]}",
-                    "score.json: /measures/0: \"524288/1\" is too long: a measure lasts at most 2147483647 EDU"},
+        RefusalCase{
+            "TimeSignatureTooLong", "{\"measures\": [\"524288/1\"]}",
+            "score.json: /measures/0: \"524288/1\" is too long: a measure lasts at most 2147483647 EDU"},
         RefusalCase{"TempoNotAnArray", "{\"measures\": [], \"tempo\": {}}",
                     "score.json: /tempo: expected an array of tempo records, found an object"},
         RefusalCase{"TempoRecordNotAnObject", "{\"measures\": [], \"tempo\": [5]}",
                     "score.json: /tempo/0: expected a tempo record..."},
-        RefusalCase{"MeasureZero", "{\"measures\": [4096], \"tempo\": [{\"measure\": 0, \"position\": 0, \"tempo\": 1}]}",
+        RefusalCase{"MeasureZero",
+                    "{\"measures\": [4096], \"tempo\": [{\"measure\": 0, \"position\": 0, \"tempo\": 1}]}",
                     "score.json: /tempo/0/measure: expected an integer from 1 to 65535, found 0"},
-        RefusalCase{"MeasurePastTheKeyRange",
-                    "{\"measures\": [4096], \"tempo\": [{\"measure\": 65536, \"position\": 0, \"tempo\": 1}]}",
-                    "score.json: /tempo/0/measure: expected an integer from 1 to 65535, found 65536"},
-        RefusalCase{"MeasureAsString",
-                    "{\"measures\": [4096], \"tempo\": [{\"measure\": \"1\", \"position\": 0, \"tempo\": 1}]}",
-                    "score.json: /tempo/0/measure: expected an integer from 1 to 65535, found the string \"1\""},
-        RefusalCase{"PositionPastInt32",
-                    "{\"measures\": [4096], \"tempo\": [{\"measure\": 1, \"position\": 2147483648, \"tempo\": 1}]}",
-                    "score.json: /tempo/0/position: expected an integer from -2147483648 to 2147483647, found "
-                    "2147483648"},
+        RefusalCase{
+            "MeasurePastTheKeyRange",
+            "{\"measures\": [4096], \"tempo\": [{\"measure\": 65536, \"position\": 0, \"tempo\": 1}]}",
+            "score.json: /tempo/0/measure: expected an integer from 1 to 65535, found 65536"},
+        RefusalCase{
+            "MeasureAsString",
+            "{\"measures\": [4096], \"tempo\": [{\"measure\": \"1\", \"position\": 0, \"tempo\": 1}]}",
+            "score.json: /tempo/0/measure: expected an integer from 1 to 65535, found the string \"1\""},
+        RefusalCase{
+            "PositionPastInt32",
+            "{\"measures\": [4096], \"tempo\": [{\"measure\": 1, \"position\": 2147483648, \"tempo\": 1}]}",
+            "score.json: /tempo/0/position: expected an integer from -2147483648 to 2147483647, found "
+            "2147483648"},
         RefusalCase{"TempoMissing", "{\"measures\": [4096], \"tempo\": [{\"measure\": 1, \"position\": 0}]}",
                     "score.json: /tempo/0: missing key \"tempo\""},
         RefusalCase{"UnknownRecordKey",
                     "{\"measures\": [4096], \"tempo\": [{\"measure\": 1, \"position\": 0, \"bpm\": 60}]}",
-                    "score.json: /tempo/0/bpm: unknown key \"bpm\" (expected one of: measure, position, tempo, base)"},
-        RefusalCase{"RecordsOutOfOrder",
-                    "{\"measures\": [4096, 4096], \"tempo\": [{\"measure\": 2, \"position\": 0, \"tempo\": 1},"
-                    " {\"measure\": 2, \"position\": 9, \"tempo\": 1}, {\"measure\": 1, \"position\": 0, \"tempo\": 1}]}",
-                    "score.json: /tempo/2/measure: tempo records out of order: measure 1 comes after measure 2 (list "
-                    "them in measure order)"}),
+                    "score.json: /tempo/0/bpm: unknown key \"bpm\" (expected one of: measure, position, "
+                    "tempo, base)"},
+        RefusalCase{
+            "RecordsOutOfOrder",
+            "{\"measures\": [4096, 4096], \"tempo\": [{\"measure\": 2, \"position\": 0, \"tempo\": 1},"
+            " {\"measure\": 2, \"position\": 9, \"tempo\": 1}, {\"measure\": 1, \"position\": 0, \"tempo\": "
+            "1}]}",
+            "score.json: /tempo/2/measure: tempo records out of order: measure 1 comes after measure 2 (list "
+            "them in measure order)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScoreFile, RefusesMoreMeasuresThanAScoreCanNumber) {
@@ -193,13 +214,15 @@ TEST(ScoreFile, WrittenTextReadsBackToTheSameDocument) {
   EXPECT_EQ(Measures(*result.document), Measures(original));
   EXPECT_EQ(Records(*result.document), Records(original));
   EXPECT_EQ(fxhost::ScoreToJson(*result.document), text);
-  EXPECT_NE(text.find("{\"measure\": 4, \"position\": -1, \"tempo\": 134217, \"base\": 999}"), std::string::npos)
+  EXPECT_NE(text.find("{\"measure\": 4, \"position\": -1, \"tempo\": 134217, \"base\": 999}"),
+            std::string::npos)
       << text;
 
   // The screens a score asks for travel with it.
   Document shown = SampleDocument();
   fxhost::DisplaySettings display;
-  display.screens = std::vector<fxhost::DisplaySettings::Screen>{{0, 0, 1440, 900}, {1440, -124.5, 1280, 1024}};
+  display.screens =
+      std::vector<fxhost::DisplaySettings::Screen>{{0, 0, 1440, 900}, {1440, -124.5, 1280, 1024}};
   display.menuBarHeight = 24;
   shown.SetDisplay(display);
   const auto shown_again = ParseScore(fxhost::ScoreToJson(shown), "shown.json");

@@ -51,9 +51,9 @@ struct LoadCase {
   bool withKey;
   EDataKey key;
   bool withBuffer;
-  int size;        // kNoSize: null pointer
+  int size;  // kNoSize: null pointer
   short result;
-  int sizeAfter;   // unchanged on failure
+  int sizeAfter;    // unchanged on failure
   EDTTempo loaded;  // compared when a buffer was given and the load succeeded
   friend void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -79,7 +79,8 @@ TEST_P(LoadEData, Answers) {
         << loaded.position << " " << loaded.realTempo << " " << loaded.base;
   }
   // Nothing past the record, and nothing at all on failure, is written.
-  for (std::size_t i = result != 0 ? sizeof(EDTTempo) : 0; i < sizeof buffer; ++i) EXPECT_EQ(buffer[i], kUntouched) << i;
+  for (std::size_t i = result != 0 ? sizeof(EDTTempo) : 0; i < sizeof buffer; ++i)
+    EXPECT_EQ(buffer[i], kUntouched) << i;
   EXPECT_EQ(key.owner, c.key.owner);
   EXPECT_EQ(key.index, c.key.index);
 }

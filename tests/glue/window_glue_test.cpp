@@ -68,7 +68,9 @@ class GlueTest : public testing::Test {
     kLaptop.Apply();
     live_at_start_ = FXPlatform_LiveObjectCount();
   }
-  void TearDown() override { EXPECT_EQ(FXPlatform_LiveObjectCount(), live_at_start_) << "platform strings leaked"; }
+  void TearDown() override {
+    EXPECT_EQ(FXPlatform_LiveObjectCount(), live_at_start_) << "platform strings leaked";
+  }
 
  private:
   long live_at_start_ = 0;
@@ -98,29 +100,52 @@ TEST_P(MeasureTest, GivesGlueRect) {
 
 // bottom = trunc(M + (S - y)); top = trunc(bottom - h); left = trunc(x); right = trunc(x + w).
 const MeasureCase kMeasureCases[] = {
-    {"OneScreenWithMenuBar", kLaptop, MakeRect(100, 500, 400, 300), {422 - 300, 100, 22 + (900 - 500), 100 + 400}},
-    {"FractionsTruncate", kLaptop, MakeRect(100.7, 500.25, 400.5, 300.2),
+    {"OneScreenWithMenuBar",
+     kLaptop,
+     MakeRect(100, 500, 400, 300),
+     {422 - 300, 100, 22 + (900 - 500), 100 + 400}},
+    {"FractionsTruncate",
+     kLaptop,
+     MakeRect(100.7, 500.25, 400.5, 300.2),
      {/*trunc(421 - 300.2)*/ 120, 100, /*trunc(22 + 399.75)*/ 421, /*trunc(501.2)*/ 501}},
     // From the exact bottom 421.75 the top would be trunc(121.25) = 121.
-    {"TopFromTruncatedBottom", kLaptop, MakeRect(100, 500.25, 400, 300.5),
+    {"TopFromTruncatedBottom",
+     kLaptop,
+     MakeRect(100, 500.25, 400, 300.5),
      {/*trunc(421 - 300.5)*/ 120, 100, /*trunc(22 + 399.75)*/ 421, 500}},
-    {"NegativeValuesTruncateTowardZero", kLaptop, MakeRect(-100.5, 950.5, 50, 10),
+    {"NegativeValuesTruncateTowardZero",
+     kLaptop,
+     MakeRect(-100.5, 950.5, 50, 10),
      {/*-28 - 10*/ -38, /*trunc(-100.5)*/ -100, /*trunc(22 + (900 - 950.5))*/ -28, /*trunc(-50.5)*/ -50}},
     {"MenuBarHeightTruncated", {kLaptop.screens, 22.9}, MakeRect(100, 500, 400, 300), {122, 100, 422, 500}},
-    {"NoMainMenu", {kLaptop.screens, std::nullopt}, MakeRect(100, 500, 400, 300),
+    {"NoMainMenu",
+     {kLaptop.screens, std::nullopt},
+     MakeRect(100, 500, 400, 300),
      {400 - 300, 100, 0 + (900 - 500), 500}},
-    {"MenuBarScreenNeedNotBeFirst", {{MakeRect(1440, 0, 1024, 768), MakeRect(0, 0, 1440, 900)}, 22},
-     MakeRect(100, 500, 400, 300), {122, 100, 422, 500}},
-    {"FirstScreenHoldingOriginWins", {{MakeRect(-100, -100, 200, 300), MakeRect(0, 0, 1440, 900)}, 22},
-     MakeRect(100, 500, 400, 300), {-278 - 300, 100, /*S = 200*/ 22 + (200 - 500), 500}},
-    {"NoScreenAtOrigin", {{MakeRect(100, 100, 800, 600)}, 22}, MakeRect(100, 500, 400, 300),
+    {"MenuBarScreenNeedNotBeFirst",
+     {{MakeRect(1440, 0, 1024, 768), MakeRect(0, 0, 1440, 900)}, 22},
+     MakeRect(100, 500, 400, 300),
+     {122, 100, 422, 500}},
+    {"FirstScreenHoldingOriginWins",
+     {{MakeRect(-100, -100, 200, 300), MakeRect(0, 0, 1440, 900)}, 22},
+     MakeRect(100, 500, 400, 300),
+     {-278 - 300, 100, /*S = 200*/ 22 + (200 - 500), 500}},
+    {"NoScreenAtOrigin",
+     {{MakeRect(100, 100, 800, 600)}, 22},
+     MakeRect(100, 500, 400, 300),
      {-478 - 300, 100, /*S = 0*/ 22 + (0 - 500), 500}},
-    {"OriginOnTopEdgeIsOffScreen", {{MakeRect(0, -900, 1440, 900)}, 22}, MakeRect(100, 500, 400, 300),
+    {"OriginOnTopEdgeIsOffScreen",
+     {{MakeRect(0, -900, 1440, 900)}, 22},
+     MakeRect(100, 500, 400, 300),
      {-778, 100, 22 + (0 - 500), 500}},
-    {"OriginOnRightEdgeIsOffScreen", {{MakeRect(-1440, 0, 1440, 900)}, 22}, MakeRect(100, 500, 400, 300),
+    {"OriginOnRightEdgeIsOffScreen",
+     {{MakeRect(-1440, 0, 1440, 900)}, 22},
+     MakeRect(100, 500, 400, 300),
      {-778, 100, 22 + (0 - 500), 500}},
     {"NullWindowIsEmptyFrameAtOrigin", kLaptop, std::nullopt, {922, 0, 22 + (900 - 0), 0}},
-    {"HugeValuesSaturate", kLaptop, MakeRect(1e12, -1e12, 1e12, 1e12),
+    {"HugeValuesSaturate",
+     kLaptop,
+     MakeRect(1e12, -1e12, 1e12, 1e12),
      {/*trunc(kIntMax - 1e12)*/ kIntMin, kIntMax, /*22 + 900 + 1e12*/ kIntMax, kIntMax}},
     {"NaNGivesZero", kLaptop, MakeRect(std::nan(""), 500, 400, 300), {122, 0, 422, 0}},
 };
@@ -179,14 +204,19 @@ const PlaceCase kPlaceCases[] = {
     {"GapBetweenScreensLeavesWindow", kTwoWithGap, 222, 1480, std::nullopt},
     {"NoRememberedPositionLeavesWindow", kLaptop, -32768, -32768, std::nullopt},
     {"NoRememberedPositionOnAScreenThatReachesIt",
-     {{MakeRect(0, 0, 1440, 900), MakeRect(-33000, 33000, 1000, 1000)}, 22}, -32768, -32768,
+     {{MakeRect(0, 0, 1440, 900), MakeRect(-33000, 33000, 1000, 1000)}, 22},
+     -32768,
+     -32768,
      MakeRect(-32768, (900 + 32768) + 22 - 300, 400, 300)},
     {"LeftEdgeBelongsToScreen", kLaptop, 122, 0, MakeRect(0, 500, 400, 300)},
     {"RightEdgeIsOffScreen", kLaptop, 122, 1440, std::nullopt},
     {"BottomEdgeBelongsToScreen", kLaptop, 922, 100, MakeRect(100, (900 - 922) + 22 - 300, 400, 300)},
     {"TopEdgeIsOffScreen", kLaptop, 22, 100, std::nullopt},
     {"SharedEdgeBelongsToRightScreen", kTwoSideBySide, 222, 1440, MakeRect(1440, 400, 400, 300)},
-    {"NoScreenAtOrigin", {{MakeRect(100, 100, 800, 600)}, 22}, -500, 200,
+    {"NoScreenAtOrigin",
+     {{MakeRect(100, 100, 800, 600)}, 22},
+     -500,
+     200,
      MakeRect(200, (0 + 500) + 22 - 300, 400, 300)},
     {"NoScreens", {{}, 22}, 122, 100, std::nullopt},
 };
@@ -222,7 +252,8 @@ TEST_P(ResizeTest, KeepsTopLeftCorner) {
 const ResizeCase kResizeCases[] = {
     {"Shrink", MakeRect(100, 500, 400, 300), 200, 300, MakeRect(100, 500 + 300 - 200, 300, 200)},
     {"Grow", MakeRect(100, 500, 400, 300), 500, 600, MakeRect(100, 500 + 300 - 500, 600, 500)},
-    {"OffScreenWithoutScreenTest", MakeRect(5000, 5000, 10, 10), 20, 30, MakeRect(5000, 5000 + 10 - 20, 30, 20)},
+    {"OffScreenWithoutScreenTest", MakeRect(5000, 5000, 10, 10), 20, 30,
+     MakeRect(5000, 5000 + 10 - 20, 30, 20)},
 };
 INSTANTIATE_TEST_SUITE_P(Window, ResizeTest, testing::ValuesIn(kResizeCases),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -60,18 +60,19 @@ TEST_P(CreateWithCStringTest, DecodesOrRefuses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CreateWithCStringTest,
-    testing::Values(CStringCase{"Utf8Ascii", "abc", kCFStringEncodingUTF8, Units{'a', 'b', 'c'}},
-                    CStringCase{"Utf8Empty", "", kCFStringEncodingUTF8, Units{}},
-                    CStringCase{"Utf8Accent", "caf\xC3\xA9", kCFStringEncodingUTF8, Units{'c', 'a', 'f', 0xE9}},
-                    CStringCase{"Utf8Emoji", "\xF0\x9F\x98\x80", kCFStringEncodingUTF8, Units{0xD83D, 0xDE00}},
-                    CStringCase{"Utf8RefusesMacRomanByte", "caf\x8E", kCFStringEncodingUTF8, std::nullopt},
-                    CStringCase{"Utf8RefusesSurrogate", "\xED\xA0\x80", kCFStringEncodingUTF8, std::nullopt},
-                    // Each byte on its own: C3 is U+221A, A9 is U+00A9.
-                    CStringCase{"MacRomanReadsEveryByte", "\xC3\xA9\x8A", kCFStringEncodingMacRoman,
-                                Units{0x221A, 0x00A9, 0x00E4}},
-                    // Zero-terminated text cannot be UTF-16.
-                    CStringCase{"Utf16IsNoCStringEncoding", "ab", kCFStringEncodingUTF16LE, std::nullopt},
-                    CStringCase{"UnknownEncoding", "ab", 0x7777, std::nullopt}),
+    testing::Values(
+        CStringCase{"Utf8Ascii", "abc", kCFStringEncodingUTF8, Units{'a', 'b', 'c'}},
+        CStringCase{"Utf8Empty", "", kCFStringEncodingUTF8, Units{}},
+        CStringCase{"Utf8Accent", "caf\xC3\xA9", kCFStringEncodingUTF8, Units{'c', 'a', 'f', 0xE9}},
+        CStringCase{"Utf8Emoji", "\xF0\x9F\x98\x80", kCFStringEncodingUTF8, Units{0xD83D, 0xDE00}},
+        CStringCase{"Utf8RefusesMacRomanByte", "caf\x8E", kCFStringEncodingUTF8, std::nullopt},
+        CStringCase{"Utf8RefusesSurrogate", "\xED\xA0\x80", kCFStringEncodingUTF8, std::nullopt},
+        // Each byte on its own: C3 is U+221A, A9 is U+00A9.
+        CStringCase{"MacRomanReadsEveryByte", "\xC3\xA9\x8A", kCFStringEncodingMacRoman,
+                    Units{0x221A, 0x00A9, 0x00E4}},
+        // Zero-terminated text cannot be UTF-16.
+        CStringCase{"Utf16IsNoCStringEncoding", "ab", kCFStringEncodingUTF16LE, std::nullopt},
+        CStringCase{"UnknownEncoding", "ab", 0x7777, std::nullopt}),
     [](const testing::TestParamInfo<CStringCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CFStringTest, CreateWithBytesReadsCountedInput) {
@@ -156,7 +157,8 @@ class ExternalRepresentationTest : public CFStringTest, public testing::WithPara
 
 TEST_P(ExternalRepresentationTest, EncodesWithLossByte) {
   const ExternalCase& c = GetParam();
-  CFStringRef s = CFStringCreateWithCharacters(kCFAllocatorDefault, c.units.data(), static_cast<CFIndex>(c.units.size()));
+  CFStringRef s =
+      CFStringCreateWithCharacters(kCFAllocatorDefault, c.units.data(), static_cast<CFIndex>(c.units.size()));
   CFDataRef d = CFStringCreateExternalRepresentation(kCFAllocatorDefault, s, c.encoding, c.lossByte);
   if (!c.bytes) {
     EXPECT_EQ(d, nullptr);
@@ -171,16 +173,21 @@ TEST_P(ExternalRepresentationTest, EncodesWithLossByte) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExternalRepresentationTest,
     testing::Values(
-        ExternalCase{"RomanLossByte", {'a', 0x4E2D, 0xE9}, kCFStringEncodingMacRoman, '?', Bytes{'a', '?', 0x8E}},
+        ExternalCase{
+            "RomanLossByte", {'a', 0x4E2D, 0xE9}, kCFStringEncodingMacRoman, '?', Bytes{'a', '?', 0x8E}},
         ExternalCase{"RomanNoLossByteRefuses", {'a', 0x4E2D}, kCFStringEncodingMacRoman, 0, std::nullopt},
         ExternalCase{"RomanPairIsOneLoss", {0xD83D, 0xDE00}, kCFStringEncodingMacRoman, '?', Bytes{'?'}},
         ExternalCase{"RomanEmpty", {}, kCFStringEncodingMacRoman, 0, Bytes{}},
-        ExternalCase{"Utf8Mixed", {'a', 0xE9, 0x4E2D, 0xD83D, 0xDE00}, kCFStringEncodingUTF8, 0,
+        ExternalCase{"Utf8Mixed",
+                     {'a', 0xE9, 0x4E2D, 0xD83D, 0xDE00},
+                     kCFStringEncodingUTF8,
+                     0,
                      Bytes{'a', 0xC3, 0xA9, 0xE4, 0xB8, 0xAD, 0xF0, 0x9F, 0x98, 0x80}},
         ExternalCase{"Utf8LoneSurrogateLost", {'a', 0xD800}, kCFStringEncodingUTF8, '?', Bytes{'a', '?'}},
         ExternalCase{"Utf8LoneSurrogateRefused", {'a', 0xD800}, kCFStringEncodingUTF8, 0, std::nullopt},
         // Every unit carried, lone surrogate included, low byte first, no mark.
-        ExternalCase{"Utf16LE", {0x0041, 0xD800}, kCFStringEncodingUTF16LE, 0, Bytes{0x41, 0x00, 0x00, 0xD8}}),
+        ExternalCase{
+            "Utf16LE", {0x0041, 0xD800}, kCFStringEncodingUTF16LE, 0, Bytes{0x41, 0x00, 0x00, 0xD8}}),
     [](const testing::TestParamInfo<ExternalCase>& info) { return std::string(info.param.name); });
 
 // --- Writing 8-bit text -----------------------------------------------------
@@ -198,7 +205,8 @@ class GetCStringTest : public CFStringTest, public testing::WithParamInterface<G
 
 TEST_P(GetCStringTest, WritesOnlyWhatFitsWhole) {
   const GetCStringCase& c = GetParam();
-  CFStringRef s = CFStringCreateWithCharacters(kCFAllocatorDefault, c.units.data(), static_cast<CFIndex>(c.units.size()));
+  CFStringRef s =
+      CFStringCreateWithCharacters(kCFAllocatorDefault, c.units.data(), static_cast<CFIndex>(c.units.size()));
   std::vector<char> buffer(static_cast<std::size_t>(c.bufferSize) + 1, '#');
   const bool ok = CFStringGetCString(s, buffer.data(), c.bufferSize, c.encoding);
   if (c.text == nullptr) {

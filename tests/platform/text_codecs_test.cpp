@@ -68,7 +68,8 @@ std::optional<Units> ReferenceDecode(const Bytes& in) {
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
     Bytes canonical;
     ReferenceEncodeCodePoint(cp, &canonical);
-    if (canonical.size() != n || !std::equal(canonical.begin(), canonical.end(), in.begin() + static_cast<long>(i))) {
+    if (canonical.size() != n ||
+        !std::equal(canonical.begin(), canonical.end(), in.begin() + static_cast<long>(i))) {
       return std::nullopt;
     }
     if (cp < 0x10000) {
@@ -118,10 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Utf8DecodeTest,
     testing::Values(
         // Valid forms at the edges of each length class.
-        Utf8Case{"Empty", {}, Units{}},
-        Utf8Case{"EmbeddedNul", {0x41, 0x00, 0x42}, Units{0x41, 0x00, 0x42}},
-        Utf8Case{"OneByteMax", {0x7F}, Units{0x7F}},
-        Utf8Case{"TwoByteMin", {0xC2, 0x80}, Units{0x0080}},
+        Utf8Case{"Empty", {}, Units{}}, Utf8Case{"EmbeddedNul", {0x41, 0x00, 0x42}, Units{0x41, 0x00, 0x42}},
+        Utf8Case{"OneByteMax", {0x7F}, Units{0x7F}}, Utf8Case{"TwoByteMin", {0xC2, 0x80}, Units{0x0080}},
         Utf8Case{"TwoByteEAcute", {0xC3, 0xA9}, Units{0x00E9}},
         Utf8Case{"TwoByteMax", {0xDF, 0xBF}, Units{0x07FF}},
         Utf8Case{"ThreeByteMin", {0xE0, 0xA0, 0x80}, Units{0x0800}},
@@ -148,8 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8Case{"SurrogateLast", {0xED, 0xBF, 0xBF}, std::nullopt},
         Utf8Case{"EncodedSurrogatePair", {0xED, 0xA0, 0xBD, 0xED, 0xB8, 0x80}, std::nullopt},
         Utf8Case{"AboveMaximum", {0xF4, 0x90, 0x80, 0x80}, std::nullopt},
-        Utf8Case{"LeadF5", {0xF5, 0x80, 0x80, 0x80}, std::nullopt},
-        Utf8Case{"LeadFF", {0xFF}, std::nullopt},
+        Utf8Case{"LeadF5", {0xF5, 0x80, 0x80, 0x80}, std::nullopt}, Utf8Case{"LeadFF", {0xFF}, std::nullopt},
         // Stray continuation bytes.
         Utf8Case{"StrayContinuation", {0x80}, std::nullopt},
         Utf8Case{"StrayContinuationAfterChar", {0xC3, 0xA9, 0xA9}, std::nullopt},
@@ -167,9 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Random texts built from bytes near every boundary, compared against the
 // reference. A fixed seed keeps failures reproducible.
 TEST(Utf8DecodeReference, AgreesOnRandomBoundaryTexts) {
-  const std::uint8_t interesting[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1,
-                                      0xC2, 0xDF, 0xE0, 0xE1, 0xEC, 0xED, 0xEE, 0xEF, 0xF0, 0xF1, 0xF3,
-                                      0xF4, 0xF5, 0xFF};
+  const std::uint8_t interesting[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF,
+                                      0xC0, 0xC1, 0xC2, 0xDF, 0xE0, 0xE1, 0xEC, 0xED, 0xEE,
+                                      0xEF, 0xF0, 0xF1, 0xF3, 0xF4, 0xF5, 0xFF};
   std::mt19937 rng(20240611);
   std::uniform_int_distribution<std::size_t> pick(0, sizeof interesting - 1);
   std::uniform_int_distribution<int> length(0, 24);
@@ -237,7 +235,8 @@ class Utf8EncodeTest : public testing::TestWithParam<Utf8EncodeCase> {};
 TEST_P(Utf8EncodeTest, HandlesUnpairedSurrogates) {
   const Utf8EncodeCase& c = GetParam();
   Bytes out(3 * c.units.size() + 1);
-  const CodecResult r = fxplatform::EncodeUtf8(c.units.data(), c.units.size(), out.data(), out.size(), c.lossByte);
+  const CodecResult r =
+      fxplatform::EncodeUtf8(c.units.data(), c.units.size(), out.data(), out.size(), c.lossByte);
   if (!c.bytes) {
     EXPECT_EQ(r.status, CodecStatus::kInvalid);
     return;
@@ -249,16 +248,17 @@ TEST_P(Utf8EncodeTest, HandlesUnpairedSurrogates) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Utf8EncodeTest,
-    testing::Values(Utf8EncodeCase{"LoneHighAtEnd", {0x41, 0xD83D}, 0, std::nullopt},
-                    Utf8EncodeCase{"LoneLow", {0xDE00, 0x41}, 0, std::nullopt},
-                    Utf8EncodeCase{"HighBeforeNonSurrogate", {0xD83D, 0x41}, 0, std::nullopt},
-                    Utf8EncodeCase{"ReversedPair", {0xDE00, 0xD83D}, 0, std::nullopt},
-                    Utf8EncodeCase{"LoneHighWithLossByte", {0x41, 0xD83D}, '?', Bytes{0x41, '?'}},
-                    // The high one is lost; the 'A' after it is kept.
-                    Utf8EncodeCase{"HighBeforeNonSurrogateWithLossByte", {0xD83D, 0x41}, '?', Bytes{'?', 0x41}},
-                    // Two lone surrogates, two losses.
-                    Utf8EncodeCase{"ReversedPairWithLossByte", {0xDE00, 0xD83D}, '?', Bytes{'?', '?'}},
-                    Utf8EncodeCase{"ValidPairNeedsNoLossByte", {0xD83D, 0xDE00}, 0, Bytes{0xF0, 0x9F, 0x98, 0x80}}),
+    testing::Values(
+        Utf8EncodeCase{"LoneHighAtEnd", {0x41, 0xD83D}, 0, std::nullopt},
+        Utf8EncodeCase{"LoneLow", {0xDE00, 0x41}, 0, std::nullopt},
+        Utf8EncodeCase{"HighBeforeNonSurrogate", {0xD83D, 0x41}, 0, std::nullopt},
+        Utf8EncodeCase{"ReversedPair", {0xDE00, 0xD83D}, 0, std::nullopt},
+        Utf8EncodeCase{"LoneHighWithLossByte", {0x41, 0xD83D}, '?', Bytes{0x41, '?'}},
+        // The high one is lost; the 'A' after it is kept.
+        Utf8EncodeCase{"HighBeforeNonSurrogateWithLossByte", {0xD83D, 0x41}, '?', Bytes{'?', 0x41}},
+        // Two lone surrogates, two losses.
+        Utf8EncodeCase{"ReversedPairWithLossByte", {0xDE00, 0xD83D}, '?', Bytes{'?', '?'}},
+        Utf8EncodeCase{"ValidPairNeedsNoLossByte", {0xD83D, 0xDE00}, 0, Bytes{0xF0, 0x9F, 0x98, 0x80}}),
     [](const testing::TestParamInfo<Utf8EncodeCase>& info) { return std::string(info.param.name); });
 
 // A character that does not fit whole is not started: the capacity one short
@@ -289,9 +289,9 @@ struct RomanAnchor {
   UniChar unit;
 };
 constexpr RomanAnchor kRomanAnchors[] = {
-    {0x41, 0x0041}, {0x80, 0x00C4}, {0x8A, 0x00E4}, {0x8E, 0x00E9}, {0xA5, 0x2022}, {0xA9, 0x00A9},
-    {0xAA, 0x2122}, {0xBD, 0x03A9}, {0xCA, 0x00A0}, {0xD2, 0x201C}, {0xDB, 0x20AC}, {0xDE, 0xFB01},
-    {0xDF, 0xFB02}, {0xF0, 0xF8FF}, {0xFF, 0x02C7},
+    {0x41, 0x0041}, {0x80, 0x00C4}, {0x8A, 0x00E4}, {0x8E, 0x00E9}, {0xA5, 0x2022},
+    {0xA9, 0x00A9}, {0xAA, 0x2122}, {0xBD, 0x03A9}, {0xCA, 0x00A0}, {0xD2, 0x201C},
+    {0xDB, 0x20AC}, {0xDE, 0xFB01}, {0xDF, 0xFB02}, {0xF0, 0xF8FF}, {0xFF, 0x02C7},
 };
 
 TEST(MacRoman, KnownBytesDecodeToTheirCharacters) {
@@ -348,7 +348,8 @@ class MacRomanEncodeTest : public testing::TestWithParam<RomanEncodeCase> {};
 TEST_P(MacRomanEncodeTest, LosesCharactersOutsideTheTable) {
   const RomanEncodeCase& c = GetParam();
   Bytes out(c.units.size());
-  const CodecResult r = fxplatform::EncodeMacRoman(c.units.data(), c.units.size(), out.data(), out.size(), c.lossByte);
+  const CodecResult r =
+      fxplatform::EncodeMacRoman(c.units.data(), c.units.size(), out.data(), out.size(), c.lossByte);
   if (!c.bytes) {
     EXPECT_EQ(r.status, CodecStatus::kInvalid);
     return;

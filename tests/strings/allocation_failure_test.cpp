@@ -16,7 +16,7 @@
 
 namespace {
 
-std::atomic<long> gFailAt{0};     // 0: never fail; n: fail the n-th allocation from now
+std::atomic<long> gFailAt{0};  // 0: never fail; n: fail the n-th allocation from now
 std::atomic<long> gAllocations{0};
 std::atomic<long> gLiveBlocks{0};
 
@@ -89,7 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Operation{"Strcpy8", [] { U::UniChar_strcpy(gField, "caf\xC3\xA9"); }},
                     Operation{"Strcpy8RomanFallback", [] { U::UniChar_strcpy(gField, "caf\x8E"); }},
                     Operation{"Strcmp8", [] { U::UniChar_strcmp(kWide, "42"); }},
-                    Operation{"Numcat", [] { gField[0] = 0; U::UniChar_numcat(gField, -5); }},
+                    Operation{"Numcat",
+                              [] {
+                                gField[0] = 0;
+                                U::UniChar_numcat(gField, -5);
+                              }},
                     Operation{"Atoi", [] { U::UniChar_atoi(kWide); }},
                     Operation{"Atol", [] { U::UniChar_atol(kWide); }},
                     Operation{"Nativeencode", [] { U::UniChar_Nativeencode(gBytes, kWide, sizeof gBytes); }},

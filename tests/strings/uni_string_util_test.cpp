@@ -64,8 +64,9 @@ TEST_P(CopyTest, WritesExactlyTheStatedUnits) {
   Units field(128, kUntouched16);
   EXPECT_EQ(c.copy(field.data()), field.data());
   for (std::size_t i = 0; i < field.size(); ++i) {
-    const unsigned short expected =
-        i < c.text.size() ? static_cast<unsigned short>(c.text[i]) : i < c.zeroEnd ? 0 : kUntouched16;
+    const unsigned short expected = i < c.text.size() ? static_cast<unsigned short>(c.text[i])
+                                    : i < c.zeroEnd   ? 0
+                                                      : kUntouched16;
     ASSERT_EQ(field[i], expected) << "unit " << i;
   }
 }
@@ -77,36 +78,41 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CopyTest,
     testing::Values(
         // 19 characters; units 19..63 padded, 64..127 keep what they held.
-        CopyCase{"StrncpyMenuTitleCount64", [](unsigned short* d) { return U::UniChar_strncpy(d, "ZI Rudid [v1.06]...", 64); },
+        CopyCase{"StrncpyMenuTitleCount64",
+                 [](unsigned short* d) { return U::UniChar_strncpy(d, "ZI Rudid [v1.06]...", 64); },
                  u"ZI Rudid [v1.06]...", 64},
         // The source fills all 64: unit 64 is the terminator, nothing padded.
-        CopyCase{"Strncpy70UnitsCount64", [](unsigned short* d) { return U::UniChar_strncpy(d, Z(kSeventy).data(), 64); },
+        CopyCase{"Strncpy70UnitsCount64",
+                 [](unsigned short* d) { return U::UniChar_strncpy(d, Z(kSeventy).data(), 64); },
                  kSeventy.substr(0, 64), 65},
-        CopyCase{"StrncpyExactlyCount", [](unsigned short* d) { return U::UniChar_strncpy(d, Z(u"abcd").data(), 4); },
-                 u"abcd", 5},
-        CopyCase{"StrncpyCountZero", [](unsigned short* d) { return U::UniChar_strncpy(d, Z(u"abc").data(), 0); },
-                 u"", 1},
+        CopyCase{"StrncpyExactlyCount",
+                 [](unsigned short* d) { return U::UniChar_strncpy(d, Z(u"abcd").data(), 4); }, u"abcd", 5},
+        CopyCase{"StrncpyCountZero",
+                 [](unsigned short* d) { return U::UniChar_strncpy(d, Z(u"abc").data(), 0); }, u"", 1},
         // Shorter source: padding stops at count - 1, unit count is left alone.
-        CopyCase{"StrncpyEmptySource", [](unsigned short* d) { return U::UniChar_strncpy(d, Z(u"").data(), 3); },
-                 u"", 3},
+        CopyCase{"StrncpyEmptySource",
+                 [](unsigned short* d) { return U::UniChar_strncpy(d, Z(u"").data(), 3); }, u"", 3},
         // Not UTF-8 as a whole (8A is no continuation), so every byte is Mac OS Roman.
-        CopyCase{"Strncpy8InvalidUtf8IsRoman", [](unsigned short* d) { return U::UniChar_strncpy(d, "\xC3\xA9\x8A", 8); },
+        CopyCase{"Strncpy8InvalidUtf8IsRoman",
+                 [](unsigned short* d) { return U::UniChar_strncpy(d, "\xC3\xA9\x8A", 8); },
                  u"\u221A\u00A9\u00E4", 8},
         // count counts converted units: 6 bytes are 3 units, 2 of them copied.
-        CopyCase{"Strncpy8CountsUnits", [](unsigned short* d) { return U::UniChar_strncpy(d, "\xC3\xA9\xC3\xA9\xC3\xA9", 2); },
+        CopyCase{"Strncpy8CountsUnits",
+                 [](unsigned short* d) { return U::UniChar_strncpy(d, "\xC3\xA9\xC3\xA9\xC3\xA9", 2); },
                  u"\u00E9\u00E9", 3},
         // Room for 5: 4 units and the terminator at unit 4.
-        CopyCase{"SafeStrcpyTenIntoFive", [](unsigned short* d) { return U::UniChar_SafeStrcpy(d, Z(kTen).data(), 5); },
-                 u"0123", 5},
-        CopyCase{"SafeStrcpyShortSourcePads", [](unsigned short* d) { return U::UniChar_SafeStrcpy(d, Z(u"ab").data(), 5); },
-                 u"ab", 5},
-        CopyCase{"SafeStrcpyCountOne", [](unsigned short* d) { return U::UniChar_SafeStrcpy(d, Z(kTen).data(), 1); },
-                 u"", 1},
-        CopyCase{"SafeStrcpyCountZero", [](unsigned short* d) { return U::UniChar_SafeStrcpy(d, Z(kTen).data(), 0); },
-                 u"", 0},
+        CopyCase{"SafeStrcpyTenIntoFive",
+                 [](unsigned short* d) { return U::UniChar_SafeStrcpy(d, Z(kTen).data(), 5); }, u"0123", 5},
+        CopyCase{"SafeStrcpyShortSourcePads",
+                 [](unsigned short* d) { return U::UniChar_SafeStrcpy(d, Z(u"ab").data(), 5); }, u"ab", 5},
+        CopyCase{"SafeStrcpyCountOne",
+                 [](unsigned short* d) { return U::UniChar_SafeStrcpy(d, Z(kTen).data(), 1); }, u"", 1},
+        CopyCase{"SafeStrcpyCountZero",
+                 [](unsigned short* d) { return U::UniChar_SafeStrcpy(d, Z(kTen).data(), 0); }, u"", 0},
         CopyCase{"SafeStrcpy8", [](unsigned short* d) { return U::UniChar_SafeStrcpy(d, "caf\xC3\xA9", 4); },
                  u"caf", 4},
-        CopyCase{"Strcpy", [](unsigned short* d) { return U::UniChar_strcpy(d, Z(u"hello").data()); }, u"hello", 6},
+        CopyCase{"Strcpy", [](unsigned short* d) { return U::UniChar_strcpy(d, Z(u"hello").data()); },
+                 u"hello", 6},
         CopyCase{"Strcpy8Emoji", [](unsigned short* d) { return U::UniChar_strcpy(d, "\xF0\x9F\x98\x80!"); },
                  u"\U0001F600!", 4}),
     [](const testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
@@ -136,23 +142,35 @@ TEST_P(AppendTest, AppendsAndTerminatesWithoutPadding) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AppendTest,
     testing::Values(
-        AppendCase{"Strcat8Utf8", u"x", [](unsigned short* d) { return U::UniChar_strcat(d, "caf\xC3\xA9"); }, u"xcaf\u00E9"},
-        AppendCase{"Strcat8RomanFallback", u"x", [](unsigned short* d) { return U::UniChar_strcat(d, "\x8A"); }, u"x\u00E4"},
-        AppendCase{"Strcat8OntoEmpty", u"", [](unsigned short* d) { return U::UniChar_strcat(d, "ab"); }, u"ab"},
-        AppendCase{"StrncatLimit", u"x", [](unsigned short* d) { return U::UniChar_strncat(d, Z(u"abc").data(), 2); }, u"xab"},
-        AppendCase{"StrncatCountZero", u"x", [](unsigned short* d) { return U::UniChar_strncat(d, Z(u"abc").data(), 0); }, u"x"},
-        AppendCase{"StrncatShortSource", u"x", [](unsigned short* d) { return U::UniChar_strncat(d, Z(u"ab").data(), 10); }, u"xab"},
+        AppendCase{"Strcat8Utf8", u"x", [](unsigned short* d) { return U::UniChar_strcat(d, "caf\xC3\xA9"); },
+                   u"xcaf\u00E9"},
+        AppendCase{"Strcat8RomanFallback", u"x",
+                   [](unsigned short* d) { return U::UniChar_strcat(d, "\x8A"); }, u"x\u00E4"},
+        AppendCase{"Strcat8OntoEmpty", u"", [](unsigned short* d) { return U::UniChar_strcat(d, "ab"); },
+                   u"ab"},
+        AppendCase{"StrncatLimit", u"x",
+                   [](unsigned short* d) { return U::UniChar_strncat(d, Z(u"abc").data(), 2); }, u"xab"},
+        AppendCase{"StrncatCountZero", u"x",
+                   [](unsigned short* d) { return U::UniChar_strncat(d, Z(u"abc").data(), 0); }, u"x"},
+        AppendCase{"StrncatShortSource", u"x",
+                   [](unsigned short* d) { return U::UniChar_strncat(d, Z(u"ab").data(), 10); }, u"xab"},
         // One unit of the converted text: the high half of the pair.
-        AppendCase{"Strncat8CountsUnits", u"x", [](unsigned short* d) { return U::UniChar_strncat(d, "\xF0\x9F\x98\x80z", 1); },
+        AppendCase{"Strncat8CountsUnits", u"x",
+                   [](unsigned short* d) { return U::UniChar_strncat(d, "\xF0\x9F\x98\x80z", 1); },
                    u"x\xD83D"},
         // 0x1F600 - 0x10000 = 0xF600: 0xD800 | (0xF600 >> 10) = 0xD83D, 0xDC00 | 0x200 = 0xDE00.
-        AppendCase{"CharcatEmoji", u"a", [](unsigned short* d) { return U::UniChar_charcat(d, 0x1F600); }, u"a\xD83D\xDE00"},
-        AppendCase{"CharcatLatin", u"a", [](unsigned short* d) { return U::UniChar_charcat(d, 0xE9); }, u"a\u00E9"},
-        AppendCase{"CharcatZeroAppendsNothing", u"a", [](unsigned short* d) { return U::UniChar_charcat(d, 0); }, u"a"},
-        AppendCase{"CharcatSurrogateValueAsOneUnit", u"a", [](unsigned short* d) { return U::UniChar_charcat(d, 0xDC00); },
-                   u"a\xDC00"},
-        AppendCase{"NumcatMinimum", u"n=", [](unsigned short* d) { return U::UniChar_numcat(d, INT_MIN); }, u"n=-2147483648"},
-        AppendCase{"NumcatMaximum", u"", [](unsigned short* d) { return U::UniChar_numcat(d, INT_MAX); }, u"2147483647"},
+        AppendCase{"CharcatEmoji", u"a", [](unsigned short* d) { return U::UniChar_charcat(d, 0x1F600); },
+                   u"a\xD83D\xDE00"},
+        AppendCase{"CharcatLatin", u"a", [](unsigned short* d) { return U::UniChar_charcat(d, 0xE9); },
+                   u"a\u00E9"},
+        AppendCase{"CharcatZeroAppendsNothing", u"a",
+                   [](unsigned short* d) { return U::UniChar_charcat(d, 0); }, u"a"},
+        AppendCase{"CharcatSurrogateValueAsOneUnit", u"a",
+                   [](unsigned short* d) { return U::UniChar_charcat(d, 0xDC00); }, u"a\xDC00"},
+        AppendCase{"NumcatMinimum", u"n=", [](unsigned short* d) { return U::UniChar_numcat(d, INT_MIN); },
+                   u"n=-2147483648"},
+        AppendCase{"NumcatMaximum", u"", [](unsigned short* d) { return U::UniChar_numcat(d, INT_MAX); },
+                   u"2147483647"},
         AppendCase{"NumcatZero", u"#", [](unsigned short* d) { return U::UniChar_numcat(d, 0); }, u"#0"}),
     [](const testing::TestParamInfo<AppendCase>& info) { return std::string(info.param.name); });
 
@@ -169,11 +187,15 @@ class CompareTest : public UniStringTest, public testing::WithParamInterface<Com
 
 TEST_P(CompareTest, GivesTheUnitDifference) { EXPECT_EQ(GetParam().compare(), GetParam().expected); }
 
-int Cmp(const std::u16string& a, const std::u16string& b) { return U::UniChar_strcmp(Z(a).data(), Z(b).data()); }
+int Cmp(const std::u16string& a, const std::u16string& b) {
+  return U::UniChar_strcmp(Z(a).data(), Z(b).data());
+}
 int Ncmp(const std::u16string& a, const std::u16string& b, unsigned long n) {
   return U::UniChar_strncmp(Z(a).data(), Z(b).data(), n);
 }
-int Tok(const std::u16string& a, const std::u16string& b) { return U::UniChar_strcmptok(Z(a).data(), Z(b).data()); }
+int Tok(const std::u16string& a, const std::u16string& b) {
+  return U::UniChar_strcmptok(Z(a).data(), Z(b).data());
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CompareTest,
@@ -189,15 +211,18 @@ INSTANTIATE_TEST_SUITE_P(
         CompareCase{"Strcmp8Converted", [] { return U::UniChar_strcmp(Z(u"\u00E9").data(), "\xC3\xA9"); }, 0},
         CompareCase{"Strcmp8RomanFallback", [] { return U::UniChar_strcmp(Z(u"\u00E4").data(), "\x8A"); }, 0},
         // 8A read as Mac OS Roman is U+00E4: 0xE9 - 0xE4.
-        CompareCase{"Strcmp8Difference", [] { return U::UniChar_strcmp(Z(u"\u00E9").data(), "\x8A"); }, 0xE9 - 0xE4},
+        CompareCase{"Strcmp8Difference", [] { return U::UniChar_strcmp(Z(u"\u00E9").data(), "\x8A"); },
+                    0xE9 - 0xE4},
         CompareCase{"StrncmpEqualPrefix", [] { return Ncmp(u"abcX", u"abcY", 3); }, 0},
         CompareCase{"StrncmpReachesDifference", [] { return Ncmp(u"abcX", u"abcY", 4); }, 'X' - 'Y'},
         CompareCase{"StrncmpCountZero", [] { return Ncmp(u"a", u"b", 0); }, 0},
         CompareCase{"StrncmpBothEndBeforeCount", [] { return Ncmp(u"ab", u"ab", 10); }, 0},
         // count counts converted units: the two é of the 8-bit side are 4 bytes but 2 units.
-        CompareCase{"Strncmp8CountsUnits", [] { return U::UniChar_strncmp(Z(u"\u00E9\u00E9X").data(), "\xC3\xA9\xC3\xA9Y", 2); }, 0},
+        CompareCase{"Strncmp8CountsUnits",
+                    [] { return U::UniChar_strncmp(Z(u"\u00E9\u00E9X").data(), "\xC3\xA9\xC3\xA9Y", 2); }, 0},
         CompareCase{"Strncmp8ThirdUnitDiffers",
-                    [] { return U::UniChar_strncmp(Z(u"\u00E9\u00E9X").data(), "\xC3\xA9\xC3\xA9Y", 3); }, 'X' - 'Y'},
+                    [] { return U::UniChar_strncmp(Z(u"\u00E9\u00E9X").data(), "\xC3\xA9\xC3\xA9Y", 3); },
+                    'X' - 'Y'},
         CompareCase{"TokSpaceMatchesTab", [] { return Tok(u"abc def", u"abc\tx"); }, 0},
         CompareCase{"TokEndAgainstSpace", [] { return Tok(u"abc", u"abc def"); }, 0 - 0x20},
         CompareCase{"TokSpaceAgainstEnd", [] { return Tok(u"abc def", u"abc"); }, 0x20 - 0},
@@ -265,19 +290,21 @@ TEST_P(CodePointTest, EncodesAsUtf16) {
   EXPECT_EQ(out[written], kUntouched16) << "wrote past the terminator";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CodePointTest,
-    testing::Values(CodePointCase{"Ascii", 0x41, u"A"}, CodePointCase{"Latin", 0xE9, u"\u00E9"},
-                    CodePointCase{"BmpLast", 0xFFFF, u"\xFFFF"},
-                    // 0x10000 - 0x10000 = 0: both halves at their base.
-                    CodePointCase{"SupplementaryFirst", 0x10000, u"\xD800\xDC00"},
-                    CodePointCase{"Emoji", 0x1F600, u"\xD83D\xDE00"},
-                    // 0x10FFFF - 0x10000 = 0xFFFFF: both halves full (0x3FF).
-                    CodePointCase{"Last", 0x10FFFF, u"\xDBFF\xDFFF"},
-                    CodePointCase{"SurrogateValueStoredAsIs", 0xD800, u"\xD800"},
-                    CodePointCase{"ZeroIsEmpty", 0, u""},
-                    CodePointCase{"BeyondUnicodeIsReplacement", 0x110000, u"\uFFFD"}),
-    [](const testing::TestParamInfo<CodePointCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CodePointTest,
+                         testing::Values(CodePointCase{"Ascii", 0x41, u"A"},
+                                         CodePointCase{"Latin", 0xE9, u"\u00E9"},
+                                         CodePointCase{"BmpLast", 0xFFFF, u"\xFFFF"},
+                                         // 0x10000 - 0x10000 = 0: both halves at their base.
+                                         CodePointCase{"SupplementaryFirst", 0x10000, u"\xD800\xDC00"},
+                                         CodePointCase{"Emoji", 0x1F600, u"\xD83D\xDE00"},
+                                         // 0x10FFFF - 0x10000 = 0xFFFFF: both halves full (0x3FF).
+                                         CodePointCase{"Last", 0x10FFFF, u"\xDBFF\xDFFF"},
+                                         CodePointCase{"SurrogateValueStoredAsIs", 0xD800, u"\xD800"},
+                                         CodePointCase{"ZeroIsEmpty", 0, u""},
+                                         CodePointCase{"BeyondUnicodeIsReplacement", 0x110000, u"\uFFFD"}),
+                         [](const testing::TestParamInfo<CodePointCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 struct DecodeCase {
   const char* name;
@@ -288,17 +315,22 @@ void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 
 class Utf32Test : public testing::TestWithParam<DecodeCase> {};
 
-TEST_P(Utf32Test, DecodesTheFirstCharacter) { EXPECT_EQ(U::UniChar_Utf32encode(GetParam().units.data()), GetParam().expected); }
+TEST_P(Utf32Test, DecodesTheFirstCharacter) {
+  EXPECT_EQ(U::UniChar_Utf32encode(GetParam().units.data()), GetParam().expected);
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Utf32Test,
-    testing::Values(
-        // 0x10000 + (0x3D << 10) + 0x200 = 0x10000 + 0xF400 + 0x200
-        DecodeCase{"Pair", {0xD83D, 0xDE00, 0}, 0x1F600}, DecodeCase{"PairThenMore", {0xD83D, 0xDE00, 'x', 0}, 0x1F600},
-        DecodeCase{"LowFirst", {0xDE00, 0}, 0xFFFFFFFF}, DecodeCase{"HighThenLetter", {0xD83D, 0x41, 0}, 0xFFFFFFFF},
-        DecodeCase{"HighThenEnd", {0xD83D, 0}, 0xFFFFFFFF}, DecodeCase{"Empty", {0}, 0},
-        DecodeCase{"Bmp", {0x00E9, 'x', 0}, 0xE9}),
-    [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Utf32Test,
+                         testing::Values(
+                             // 0x10000 + (0x3D << 10) + 0x200 = 0x10000 + 0xF400 + 0x200
+                             DecodeCase{"Pair", {0xD83D, 0xDE00, 0}, 0x1F600},
+                             DecodeCase{"PairThenMore", {0xD83D, 0xDE00, 'x', 0}, 0x1F600},
+                             DecodeCase{"LowFirst", {0xDE00, 0}, 0xFFFFFFFF},
+                             DecodeCase{"HighThenLetter", {0xD83D, 0x41, 0}, 0xFFFFFFFF},
+                             DecodeCase{"HighThenEnd", {0xD83D, 0}, 0xFFFFFFFF}, DecodeCase{"Empty", {0}, 0},
+                             DecodeCase{"Bmp", {0x00E9, 'x', 0}, 0xE9}),
+                         [](const testing::TestParamInfo<DecodeCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(CodePointRoundTrip, EveryScalarValueSurvives) {
   unsigned short out[3];
@@ -362,18 +394,18 @@ TEST_P(NumberTest, ParsesLikeTheCLibrary) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NumberTest,
-    testing::Values(
-        NumberCase{"SpaceSignDigitsThenJunk", Z(u" -17x"), -17, -17}, NumberCase{"Empty", Z(u""), 0, 0},
-        NumberCase{"PlusSign", Z(u"+42"), 42, 42}, NumberCase{"LeadingWhiteSpace", Z(u"\t\n 5"), 5, 5},
-        NumberCase{"NoDigits", Z(u"x5"), 0, 0}, NumberCase{"SignOnly", Z(u"-"), 0, 0},
-        NumberCase{"FullWidthDigitIsNoDigit", Z(u"\uFF11"), 0, 0},
-        NumberCase{"LetterBeforeDigits", Z(u"\u00E97"), 0, 0},
-        // UTF-8 cannot carry the lone surrogate, so the whole text converts to "".
-        NumberCase{"UnconvertibleTextIsZero", Units{'1', '2', 0xD800, 0}, 0, 0},
-        // 2^32 fits a long; as an int it saturates (wrapping would give 0).
-        NumberCase{"BeyondInt", Z(u"4294967296"), INT_MAX, 4294967296L},
-        NumberCase{"LongMinimum", Z(u"-9223372036854775808"), INT_MIN, LONG_MIN},
-        NumberCase{"BeyondLong", Z(u"99999999999999999999"), INT_MAX, LONG_MAX}),
+    testing::Values(NumberCase{"SpaceSignDigitsThenJunk", Z(u" -17x"), -17, -17},
+                    NumberCase{"Empty", Z(u""), 0, 0}, NumberCase{"PlusSign", Z(u"+42"), 42, 42},
+                    NumberCase{"LeadingWhiteSpace", Z(u"\t\n 5"), 5, 5},
+                    NumberCase{"NoDigits", Z(u"x5"), 0, 0}, NumberCase{"SignOnly", Z(u"-"), 0, 0},
+                    NumberCase{"FullWidthDigitIsNoDigit", Z(u"\uFF11"), 0, 0},
+                    NumberCase{"LetterBeforeDigits", Z(u"\u00E97"), 0, 0},
+                    // UTF-8 cannot carry the lone surrogate, so the whole text converts to "".
+                    NumberCase{"UnconvertibleTextIsZero", Units{'1', '2', 0xD800, 0}, 0, 0},
+                    // 2^32 fits a long; as an int it saturates (wrapping would give 0).
+                    NumberCase{"BeyondInt", Z(u"4294967296"), INT_MAX, 4294967296L},
+                    NumberCase{"LongMinimum", Z(u"-9223372036854775808"), INT_MIN, LONG_MIN},
+                    NumberCase{"BeyondLong", Z(u"99999999999999999999"), INT_MAX, LONG_MAX}),
     [](const testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.name); });
 
 // --- UTF-16 to 8-bit ----------------------------------------------------------
@@ -386,7 +418,8 @@ struct To8BitCase {
 };
 void PrintTo(const To8BitCase& c, std::ostream* os) { *os << c.name; }
 
-void Check8BitOutput(const To8BitCase& c, const std::function<char*(char*, const unsigned short*, unsigned long)>& encode) {
+void Check8BitOutput(const To8BitCase& c,
+                     const std::function<char*(char*, const unsigned short*, unsigned long)>& encode) {
   std::vector<char> out(c.size + 8, kUntouched8);
   const Units src = Z(c.text);
   EXPECT_EQ(encode(out.data(), src.data(), c.size), out.data());
@@ -400,7 +433,9 @@ void Check8BitOutput(const To8BitCase& c, const std::function<char*(char*, const
 
 class NativeencodeTest : public UniStringTest, public testing::WithParamInterface<To8BitCase> {};
 
-TEST_P(NativeencodeTest, WritesMacRomanAllOrNothing) { Check8BitOutput(GetParam(), &U::UniChar_Nativeencode); }
+TEST_P(NativeencodeTest, WritesMacRomanAllOrNothing) {
+  Check8BitOutput(GetParam(), &U::UniChar_Nativeencode);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NativeencodeTest,
@@ -412,7 +447,8 @@ INSTANTIATE_TEST_SUITE_P(
                     To8BitCase{"PairIsOneQuestionMark", u"a\U0001F600b", 8, "a?b"},
                     To8BitCase{"LoneSurrogateIsQuestionMark", u"\xDC00", 8, "?"},
                     To8BitCase{"EuroAppleLogoLigatures", u"\u20AC\uF8FF\uFB01\uFB02", 5, "\xDB\xF0\xDE\xDF"},
-                    To8BitCase{"EmptyText", u"", 1, ""}, To8BitCase{"SizeZeroWritesNothing", u"abc", 0, std::nullopt}),
+                    To8BitCase{"EmptyText", u"", 1, ""},
+                    To8BitCase{"SizeZeroWritesNothing", u"abc", 0, std::nullopt}),
     [](const testing::TestParamInfo<To8BitCase>& info) { return std::string(info.param.name); });
 
 class Utf8encodeTest : public UniStringTest, public testing::WithParamInterface<To8BitCase> {};
@@ -421,12 +457,14 @@ TEST_P(Utf8encodeTest, WritesUtf8AllOrNothing) { Check8BitOutput(GetParam(), &U:
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Utf8encodeTest,
-    testing::Values(To8BitCase{"EAcuteSize3", u"\u00E9", 3, "\xC3\xA9"}, To8BitCase{"EAcuteSize2IsEmpty", u"\u00E9", 2, ""},
+    testing::Values(To8BitCase{"EAcuteSize3", u"\u00E9", 3, "\xC3\xA9"},
+                    To8BitCase{"EAcuteSize2IsEmpty", u"\u00E9", 2, ""},
                     To8BitCase{"EmojiSize5", u"\U0001F600", 5, "\xF0\x9F\x98\x80"},
                     To8BitCase{"EmojiSize4IsEmpty", u"\U0001F600", 4, ""},
                     To8BitCase{"Cjk", u"\u4E2D", 4, "\xE4\xB8\xAD"},
                     // 1 + 2 + 3 + 4 bytes and the terminator: 11.
-                    To8BitCase{"MixedExactFit", u"a\u00E9\u4E2D\U0001F600", 11, "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"},
+                    To8BitCase{"MixedExactFit", u"a\u00E9\u4E2D\U0001F600", 11,
+                               "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"},
                     To8BitCase{"MixedOneShortIsEmpty", u"a\u00E9\u4E2D\U0001F600", 10, ""},
                     To8BitCase{"LoneSurrogateIsEmpty", u"ab\xD800", 16, ""},
                     To8BitCase{"SizeZeroWritesNothing", u"abc", 0, std::nullopt}),
@@ -488,19 +526,18 @@ TEST_P(Utf16encodeTest, ConvertsByTheFlagsOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Utf16encodeTest,
-    testing::Values(
-        To16BitCase{"Utf8", "caf\xC3\xA9", 8, 0, u"caf\u00E9"},
-        To16BitCase{"InvalidUtf8ByteIsRoman", "\x8A", 8, 0, u"\u00E4"},
-        // The whole text in one encoding: C3 A9 is not taken as U+00E9 here.
-        To16BitCase{"WholeTextFallsBackToRoman", "\xC3\xA9\x8A", 8, 0, u"\u221A\u00A9\u00E4"},
-        // Mac OS Roman first always succeeds, so UTF-8 is never tried.
-        To16BitCase{"RomanFirst", "\xC3\xA9", 8, 1, u"\u221A\u00A9"},
-        To16BitCase{"AnyNonZeroFlagIsRomanFirst", "\xC3\xA9", 8, -7, u"\u221A\u00A9"},
-        To16BitCase{"CountOneIsEmpty", "abc", 1, 0, u""},
-        To16BitCase{"CountZeroWritesNothing", "abc", 0, 0, std::nullopt},
-        To16BitCase{"TruncatesByUnits", "abc", 3, 0, u"ab"},
-        To16BitCase{"TruncationSplitsAPair", "\xF0\x9F\x98\x80", 2, 0, u"\xD83D"},
-        To16BitCase{"EmptyText", "", 4, 0, u""}),
+    testing::Values(To16BitCase{"Utf8", "caf\xC3\xA9", 8, 0, u"caf\u00E9"},
+                    To16BitCase{"InvalidUtf8ByteIsRoman", "\x8A", 8, 0, u"\u00E4"},
+                    // The whole text in one encoding: C3 A9 is not taken as U+00E9 here.
+                    To16BitCase{"WholeTextFallsBackToRoman", "\xC3\xA9\x8A", 8, 0, u"\u221A\u00A9\u00E4"},
+                    // Mac OS Roman first always succeeds, so UTF-8 is never tried.
+                    To16BitCase{"RomanFirst", "\xC3\xA9", 8, 1, u"\u221A\u00A9"},
+                    To16BitCase{"AnyNonZeroFlagIsRomanFirst", "\xC3\xA9", 8, -7, u"\u221A\u00A9"},
+                    To16BitCase{"CountOneIsEmpty", "abc", 1, 0, u""},
+                    To16BitCase{"CountZeroWritesNothing", "abc", 0, 0, std::nullopt},
+                    To16BitCase{"TruncatesByUnits", "abc", 3, 0, u"ab"},
+                    To16BitCase{"TruncationSplitsAPair", "\xF0\x9F\x98\x80", 2, 0, u"\xD83D"},
+                    To16BitCase{"EmptyText", "", 4, 0, u""}),
     [](const testing::TestParamInfo<To16BitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UniStringTest, CFStringEncodeTriesTheFlagsOrder) {

@@ -10,7 +10,9 @@ namespace {
 
 using Buffer = FinPIVarLenStruct<unsigned char, 0>;
 
-std::vector<unsigned char> Content(const Buffer& b) { return std::vector<unsigned char>(b.data, b.data + b.size); }
+std::vector<unsigned char> Content(const Buffer& b) {
+  return std::vector<unsigned char>(b.data, b.data + b.size);
+}
 
 // Counts the virtual Clear calls that SetSize makes.
 class CountingBuffer : public Buffer {
@@ -92,8 +94,10 @@ TEST(VarLenStruct, SizeCountsBytesAndClearZeroesThemAll) {
 TEST(VarLenStruct, LayoutIsTablePointerDataSize) {
   Buffer b;
   const auto* base = reinterpret_cast<const unsigned char*>(&b);
-  EXPECT_EQ(reinterpret_cast<const unsigned char*>(&b.data) - base, static_cast<std::ptrdiff_t>(sizeof(void*)));
-  EXPECT_EQ(reinterpret_cast<const unsigned char*>(&b.size) - base, static_cast<std::ptrdiff_t>(2 * sizeof(void*)));
+  EXPECT_EQ(reinterpret_cast<const unsigned char*>(&b.data) - base,
+            static_cast<std::ptrdiff_t>(sizeof(void*)));
+  EXPECT_EQ(reinterpret_cast<const unsigned char*>(&b.size) - base,
+            static_cast<std::ptrdiff_t>(2 * sizeof(void*)));
   EXPECT_EQ(sizeof(Buffer), 3 * sizeof(void*));
   EXPECT_EQ(sizeof(b.size), 8u);
 

@@ -62,7 +62,7 @@ TEST_P(VarStringUtf16Test, HoldsTheConvertedText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VarStringUtf16Test,
-    testing::Values(From8Case{"Empty", "", 0, Units{0}},          // one unit: size 2
+    testing::Values(From8Case{"Empty", "", 0, Units{0}},                  // one unit: size 2
                     From8Case{"Abc", "abc", 0, Units{'a', 'b', 'c', 0}},  // four units: size 8
                     From8Case{"Utf8", "\xC3\xA9", 0, Units{0xE9, 0}},
                     From8Case{"RomanFirst", "\xC3\xA9", 1, Units{0x221A, 0xA9, 0}},
@@ -89,17 +89,18 @@ TEST_P(VarString8Test, HoldsTheConvertedText) {
   EXPECT_EQ(s.Bytes(), c.held.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, VarString8Test,
-    testing::Values(From16Case{"EAcuteUtf8", {0xE9, 0}, 0, Bytes{0xC3, 0xA9, 0}},
-                    From16Case{"EAcuteRoman", {0xE9, 0}, 1, Bytes{0x8E, 0}},
-                    From16Case{"Empty", {0}, 0, Bytes{0}},
-                    From16Case{"CjkUtf8", {0x4E2D, 0}, 0, Bytes{0xE4, 0xB8, 0xAD, 0}},
-                    From16Case{"CjkRoman", {0x4E2D, 0}, 1, Bytes{'?', 0}},
-                    From16Case{"EmojiRoman", {0xD83D, 0xDE00, 0}, 1, Bytes{'?', 0}},
-                    // UTF-8 refuses the lone surrogate: the empty text, still a buffer.
-                    From16Case{"UnconvertibleIsEmpty", {'a', 0xD800, 0}, 0, Bytes{0}}),
-    [](const testing::TestParamInfo<From16Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, VarString8Test,
+                         testing::Values(From16Case{"EAcuteUtf8", {0xE9, 0}, 0, Bytes{0xC3, 0xA9, 0}},
+                                         From16Case{"EAcuteRoman", {0xE9, 0}, 1, Bytes{0x8E, 0}},
+                                         From16Case{"Empty", {0}, 0, Bytes{0}},
+                                         From16Case{"CjkUtf8", {0x4E2D, 0}, 0, Bytes{0xE4, 0xB8, 0xAD, 0}},
+                                         From16Case{"CjkRoman", {0x4E2D, 0}, 1, Bytes{'?', 0}},
+                                         From16Case{"EmojiRoman", {0xD83D, 0xDE00, 0}, 1, Bytes{'?', 0}},
+                                         // UTF-8 refuses the lone surrogate: the empty text, still a buffer.
+                                         From16Case{"UnconvertibleIsEmpty", {'a', 0xD800, 0}, 0, Bytes{0}}),
+                         [](const testing::TestParamInfo<From16Case>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // --- SetString ---------------------------------------------------------------
 

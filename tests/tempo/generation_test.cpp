@@ -57,33 +57,32 @@ TEST_P(RealTempo, Converts) {
 // Value = (count * beat * 4096 / 60) * 16 / 1000, each division truncating.
 INSTANTIATE_TEST_SUITE_P(
     Table, RealTempo,
-    ::testing::Values(
-        ConversionCase{"Quarter60", kQuarter, 60, kPlain, 67108},    // 4194304 * 16 / 1000
-        ConversionCase{"Quarter120", kQuarter, 120, kPlain, 134217},  // 8388608 * 16 / 1000
-        // 264 * 1024 * 4096 / 60 = 18454937 (.6 dropped), * 16 / 1000 = 295278 (.99 dropped);
-        // one division of 264 * 1024 * 65536 by 60000 would give 295279.
-        ConversionCase{"TwoTruncations", kQuarter, 264, kPlain, 295278},
-        ConversionCase{"Sixteenth100", kSixteenth, 100, kPlain, 27962},  // 1747626 * 16 / 1000
-        ConversionCase{"Eighth100", kEighth, 100, kPlain, 55924},        // 3495253
-        ConversionCase{"Quarter100", kQuarter, 100, kPlain, 111848},     // 6990506
-        ConversionCase{"Half100", kHalf, 100, kPlain, 223696},           // 13981013
-        ConversionCase{"Whole100", kWhole, 100, kPlain, 447392},         // 27962026
-        ConversionCase{"DottedSixteenth100", kSixteenth, 100, kDotted, 41943},  // beat 384
-        ConversionCase{"DottedEighth100", kEighth, 100, kDotted, 83886},        // beat 768
-        ConversionCase{"DottedQuarter100", kQuarter, 100, kDotted, 167772},     // beat 1536
-        ConversionCase{"DottedHalf100", kHalf, 100, kDotted, 335544},           // beat 3072
-        ConversionCase{"DottedWhole100", kWhole, 100, kDotted, 671088},         // beat 6144
-        ConversionCase{"Quarter600", kQuarter, 600, kPlain, 671088},
-        // 600 * 6144 * 4096 = 15099494400 needs more than 32 bits.
-        ConversionCase{"DottedWhole600", kWhole, 600, kDotted, 4026531},
-        ConversionCase{"Sixteenth20", kSixteenth, 20, kPlain, 5592},
-        ConversionCase{"Half60SameAsQuarter120", kHalf, 60, kPlain, 134217},
-        ConversionCase{"UnitIndex7IsAQuarter", 7, 100, kPlain, 111848},
-        ConversionCase{"NegativeUnitIndexIsAQuarter", -1, 100, kPlain, 111848},
-        // Modifier 1 divides the beat by the divisor: 1024 / 3 = 341;
-        // 100 * 341 * 4096 / 60 = 2327893, * 16 / 1000 = 37246.
-        ConversionCase{"DividedBeat", kQuarter, 100, 1, 37246},
-        ConversionCase{"OtherModifierLeavesBeat", kQuarter, 100, 5, 111848}),
+    ::testing::Values(ConversionCase{"Quarter60", kQuarter, 60, kPlain, 67108},     // 4194304 * 16 / 1000
+                      ConversionCase{"Quarter120", kQuarter, 120, kPlain, 134217},  // 8388608 * 16 / 1000
+                      // 264 * 1024 * 4096 / 60 = 18454937 (.6 dropped), * 16 / 1000 = 295278 (.99 dropped);
+                      // one division of 264 * 1024 * 65536 by 60000 would give 295279.
+                      ConversionCase{"TwoTruncations", kQuarter, 264, kPlain, 295278},
+                      ConversionCase{"Sixteenth100", kSixteenth, 100, kPlain, 27962},  // 1747626 * 16 / 1000
+                      ConversionCase{"Eighth100", kEighth, 100, kPlain, 55924},        // 3495253
+                      ConversionCase{"Quarter100", kQuarter, 100, kPlain, 111848},     // 6990506
+                      ConversionCase{"Half100", kHalf, 100, kPlain, 223696},           // 13981013
+                      ConversionCase{"Whole100", kWhole, 100, kPlain, 447392},         // 27962026
+                      ConversionCase{"DottedSixteenth100", kSixteenth, 100, kDotted, 41943},  // beat 384
+                      ConversionCase{"DottedEighth100", kEighth, 100, kDotted, 83886},        // beat 768
+                      ConversionCase{"DottedQuarter100", kQuarter, 100, kDotted, 167772},     // beat 1536
+                      ConversionCase{"DottedHalf100", kHalf, 100, kDotted, 335544},           // beat 3072
+                      ConversionCase{"DottedWhole100", kWhole, 100, kDotted, 671088},         // beat 6144
+                      ConversionCase{"Quarter600", kQuarter, 600, kPlain, 671088},
+                      // 600 * 6144 * 4096 = 15099494400 needs more than 32 bits.
+                      ConversionCase{"DottedWhole600", kWhole, 600, kDotted, 4026531},
+                      ConversionCase{"Sixteenth20", kSixteenth, 20, kPlain, 5592},
+                      ConversionCase{"Half60SameAsQuarter120", kHalf, 60, kPlain, 134217},
+                      ConversionCase{"UnitIndex7IsAQuarter", 7, 100, kPlain, 111848},
+                      ConversionCase{"NegativeUnitIndexIsAQuarter", -1, 100, kPlain, 111848},
+                      // Modifier 1 divides the beat by the divisor: 1024 / 3 = 341;
+                      // 100 * 341 * 4096 / 60 = 2327893, * 16 / 1000 = 37246.
+                      ConversionCase{"DividedBeat", kQuarter, 100, 1, 37246},
+                      ConversionCase{"OtherModifierLeavesBeat", kQuarter, 100, 5, 111848}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RealTempoDivisor, ZeroDivisorLeavesTheBeat) {
@@ -95,7 +94,8 @@ TEST(RealTempoDivisor, ZeroDivisorLeavesTheBeat) {
 // Walks every 256-EDU grid point of the region (grid from the start position
 // in the first measure, from 0 in the others), keeping its distance P from the
 // region's start, and picks the points that get a record.
-std::vector<Rec> ReferenceRun(const std::vector<std::int32_t>& measures, EREGION r, const structUserPrefs& p) {
+std::vector<Rec> ReferenceRun(const std::vector<std::int32_t>& measures, EREGION r,
+                              const structUserPrefs& p) {
   auto duration = [&](int m) -> std::int64_t {
     return m >= 1 && m <= static_cast<int>(measures.size()) ? measures[static_cast<std::size_t>(m) - 1] : 0;
   };
@@ -104,9 +104,13 @@ std::vector<Rec> ReferenceRun(const std::vector<std::int32_t>& measures, EREGION
   const bool toEnd = r.endPosition == kToEnd;
   std::int64_t D = 0;
   for (int m = r.startMeasure; m <= r.endMeasure; ++m) {
-    D += (m == r.endMeasure && !toEnd ? r.endPosition + 1 : duration(m)) - (m == r.startMeasure ? r.startPosition : 0);
+    D += (m == r.endMeasure && !toEnd ? r.endPosition + 1 : duration(m)) -
+         (m == r.startMeasure ? r.startPosition : 0);
   }
-  struct Point { int measure; std::int64_t pos, P; };
+  struct Point {
+    int measure;
+    std::int64_t pos, P;
+  };
   std::vector<Point> grid;
   std::int64_t before = 0;
   for (int m = r.startMeasure; m <= r.endMeasure; ++m) {
@@ -141,7 +145,8 @@ std::vector<Rec> ReferenceRun(const std::vector<std::int32_t>& measures, EREGION
   } else if (p.afterRegion == 2) {
     records.push_back({afterMeasure, afterPosition, static_cast<std::int32_t>(S)});
   } else {
-    records.push_back({r.endMeasure, static_cast<std::int32_t>(toEnd ? duration(r.endMeasure) - 1 : r.endPosition),
+    records.push_back({r.endMeasure,
+                       static_cast<std::int32_t>(toEnd ? duration(r.endMeasure) - 1 : r.endPosition),
                        static_cast<std::int32_t>(E)});
   }
   return records;
@@ -163,22 +168,22 @@ class Generation : public tempotest::ScoreTest {
 TEST_F(Generation, WorkedExampleAccelerando) {
   UseScore({4096, 4096});
   const std::vector<Rec> expected = {
-      {1, 0, 67108},  // P=0: 67109*0/8192 = 0
-      {1, 512, 71302},  // P=512: 67109*512/8192 = 4194
-      {1, 1024, 75496},  // P=1024: 67109*1024/8192 = 8388
-      {1, 1536, 79690},  // P=1536: 67109*1536/8192 = 12582
-      {1, 2048, 83885},  // P=2048: 67109*2048/8192 = 16777
-      {1, 2304, 85982},  // P=2304: 67109*2304/8192 = 18874
-      {1, 2560, 88079},  // P=2560: 67109*2560/8192 = 20971
-      {1, 2816, 90176},  // P=2816: 67109*2816/8192 = 23068
-      {1, 3072, 92273},  // P=3072: 67109*3072/8192 = 25165
-      {1, 3328, 94371},  // P=3328: 67109*3328/8192 = 27263
-      {1, 3584, 96468},  // P=3584: 67109*3584/8192 = 29360
-      {1, 3840, 98565},  // P=3840: 67109*3840/8192 = 31457
-      {2, 0, 100662},  // P=4096: 67109*4096/8192 = 33554
-      {2, 256, 102759},  // P=4352: 67109*4352/8192 = 35651
-      {2, 512, 104856},  // P=4608: 67109*4608/8192 = 37748
-      {2, 768, 106953},  // P=4864: 67109*4864/8192 = 39845
+      {1, 0, 67108},      // P=0: 67109*0/8192 = 0
+      {1, 512, 71302},    // P=512: 67109*512/8192 = 4194
+      {1, 1024, 75496},   // P=1024: 67109*1024/8192 = 8388
+      {1, 1536, 79690},   // P=1536: 67109*1536/8192 = 12582
+      {1, 2048, 83885},   // P=2048: 67109*2048/8192 = 16777
+      {1, 2304, 85982},   // P=2304: 67109*2304/8192 = 18874
+      {1, 2560, 88079},   // P=2560: 67109*2560/8192 = 20971
+      {1, 2816, 90176},   // P=2816: 67109*2816/8192 = 23068
+      {1, 3072, 92273},   // P=3072: 67109*3072/8192 = 25165
+      {1, 3328, 94371},   // P=3328: 67109*3328/8192 = 27263
+      {1, 3584, 96468},   // P=3584: 67109*3584/8192 = 29360
+      {1, 3840, 98565},   // P=3840: 67109*3840/8192 = 31457
+      {2, 0, 100662},     // P=4096: 67109*4096/8192 = 33554
+      {2, 256, 102759},   // P=4352: 67109*4352/8192 = 35651
+      {2, 512, 104856},   // P=4608: 67109*4608/8192 = 37748
+      {2, 768, 106953},   // P=4864: 67109*4864/8192 = 39845
       {2, 1024, 109051},  // P=5120: 67109*5120/8192 = 41943
       {2, 1280, 111148},  // P=5376: 67109*5376/8192 = 44040
       {2, 1536, 113245},  // P=5632: 67109*5632/8192 = 46137
@@ -191,10 +196,11 @@ TEST_F(Generation, WorkedExampleAccelerando) {
       {2, 3328, 127925},  // P=7424: 67109*7424/8192 = 60817
       {2, 3584, 130022},  // P=7680: 67109*7680/8192 = 62914
       {2, 3840, 132119},  // P=7936: 67109*7936/8192 = 65011
-      {3, 0, 134217},  // closing: stop tempo after the region
+      {3, 0, 134217},     // closing: stop tempo after the region
   };
   ASSERT_EQ(expected.size(), 29u);
-  EXPECT_EQ(Run(Prefs(kQuarter, 60, kPlain, kQuarter, 120, kPlain, kStopAfter), Region(1, 0, 2, kToEnd)), expected);
+  EXPECT_EQ(Run(Prefs(kQuarter, 60, kPlain, kQuarter, 120, kPlain, kStopAfter), Region(1, 0, 2, kToEnd)),
+            expected);
   EXPECT_EQ(ReferenceRun({4096, 4096}, Region(1, 0, 2, kToEnd),
                          Prefs(kQuarter, 60, kPlain, kQuarter, 120, kPlain, kStopAfter)),
             expected);
@@ -211,10 +217,10 @@ TEST_F(Generation, WorkedExampleAccelerando) {
 TEST_F(Generation, WorkedExampleRitardandoThroughTheBands) {
   UseScore(std::vector<std::int32_t>(8, 4096));
   const std::vector<Rec> expected = {
-      {1, 0, 134217},  // P=0: -67109*0/32768 = 0
-      {1, 256, 133693},  // P=256: -67109*256/32768 = -524
-      {1, 512, 133169},  // P=512: -67109*512/32768 = -1048
-      {1, 768, 132645},  // P=768: -67109*768/32768 = -1572
+      {1, 0, 134217},     // P=0: -67109*0/32768 = 0
+      {1, 256, 133693},   // P=256: -67109*256/32768 = -524
+      {1, 512, 133169},   // P=512: -67109*512/32768 = -1048
+      {1, 768, 132645},   // P=768: -67109*768/32768 = -1572
       {1, 1024, 132120},  // P=1024: -67109*1024/32768 = -2097
       {1, 1280, 131596},  // P=1280: -67109*1280/32768 = -2621
       {1, 1536, 131072},  // P=1536: -67109*1536/32768 = -3145
@@ -227,10 +233,10 @@ TEST_F(Generation, WorkedExampleRitardandoThroughTheBands) {
       {1, 3328, 127402},  // P=3328: -67109*3328/32768 = -6815
       {1, 3584, 126877},  // P=3584: -67109*3584/32768 = -7340
       {1, 3840, 126353},  // P=3840: -67109*3840/32768 = -7864
-      {2, 0, 125829},  // P=4096: -67109*4096/32768 = -8388
-      {2, 256, 125305},  // P=4352: -67109*4352/32768 = -8912
-      {2, 512, 124780},  // P=4608: -67109*4608/32768 = -9437
-      {2, 768, 124256},  // P=4864: -67109*4864/32768 = -9961
+      {2, 0, 125829},     // P=4096: -67109*4096/32768 = -8388
+      {2, 256, 125305},   // P=4352: -67109*4352/32768 = -8912
+      {2, 512, 124780},   // P=4608: -67109*4608/32768 = -9437
+      {2, 768, 124256},   // P=4864: -67109*4864/32768 = -9961
       {2, 1024, 123732},  // P=5120: -67109*5120/32768 = -10485
       {2, 1280, 123207},  // P=5376: -67109*5376/32768 = -11010
       {2, 1536, 122683},  // P=5632: -67109*5632/32768 = -11534
@@ -243,10 +249,10 @@ TEST_F(Generation, WorkedExampleRitardandoThroughTheBands) {
       {2, 3328, 119013},  // P=7424: -67109*7424/32768 = -15204
       {2, 3584, 118489},  // P=7680: -67109*7680/32768 = -15728
       {2, 3840, 117965},  // P=7936: -67109*7936/32768 = -16252
-      {3, 0, 117440},  // P=8192: -67109*8192/32768 = -16777
-      {3, 256, 116916},  // P=8448: -67109*8448/32768 = -17301
-      {3, 512, 116392},  // P=8704: -67109*8704/32768 = -17825
-      {3, 768, 115867},  // P=8960: -67109*8960/32768 = -18350
+      {3, 0, 117440},     // P=8192: -67109*8192/32768 = -16777
+      {3, 256, 116916},   // P=8448: -67109*8448/32768 = -17301
+      {3, 512, 116392},   // P=8704: -67109*8704/32768 = -17825
+      {3, 768, 115867},   // P=8960: -67109*8960/32768 = -18350
       {3, 1024, 115343},  // P=9216: -67109*9216/32768 = -18874
       {3, 1280, 114819},  // P=9472: -67109*9472/32768 = -19398
       {3, 1536, 114295},  // P=9728: -67109*9728/32768 = -19922
@@ -259,10 +265,10 @@ TEST_F(Generation, WorkedExampleRitardandoThroughTheBands) {
       {3, 3328, 110624},  // P=11520: -67109*11520/32768 = -23593
       {3, 3584, 110100},  // P=11776: -67109*11776/32768 = -24117
       {3, 3840, 109576},  // P=12032: -67109*12032/32768 = -24641
-      {4, 0, 109052},  // P=12288: -67109*12288/32768 = -25165
-      {4, 256, 108527},  // P=12544: -67109*12544/32768 = -25690
-      {4, 512, 108003},  // P=12800: -67109*12800/32768 = -26214
-      {4, 768, 107479},  // P=13056: -67109*13056/32768 = -26738
+      {4, 0, 109052},     // P=12288: -67109*12288/32768 = -25165
+      {4, 256, 108527},   // P=12544: -67109*12544/32768 = -25690
+      {4, 512, 108003},   // P=12800: -67109*12800/32768 = -26214
+      {4, 768, 107479},   // P=13056: -67109*13056/32768 = -26738
       {4, 1024, 106954},  // P=13312: -67109*13312/32768 = -27263
       {4, 1280, 106430},  // P=13568: -67109*13568/32768 = -27787
       {4, 1536, 105906},  // P=13824: -67109*13824/32768 = -28311
@@ -275,59 +281,59 @@ TEST_F(Generation, WorkedExampleRitardandoThroughTheBands) {
       {4, 3328, 102317},  // P=15616: (-671*15616/32768)*100 = -31900
       {4, 3584, 101717},  // P=15872: (-671*15872/32768)*100 = -32500
       {4, 3840, 101217},  // P=16128: (-671*16128/32768)*100 = -33000
-      {5, 0, 100717},  // P=16384: (-671*16384/32768)*100 = -33500
-      {5, 256, 100217},  // P=16640: (-671*16640/32768)*100 = -34000
-      {5, 512, 99717},  // P=16896: (-671*16896/32768)*100 = -34500
-      {5, 768, 99117},  // P=17152: (-671*17152/32768)*100 = -35100
-      {5, 1024, 98617},  // P=17408: (-671*17408/32768)*100 = -35600
-      {5, 1280, 98117},  // P=17664: (-671*17664/32768)*100 = -36100
-      {5, 1536, 97617},  // P=17920: (-671*17920/32768)*100 = -36600
-      {5, 1792, 97017},  // P=18176: (-671*18176/32768)*100 = -37200
-      {5, 2048, 96517},  // P=18432: (-671*18432/32768)*100 = -37700
-      {5, 2304, 96017},  // P=18688: (-671*18688/32768)*100 = -38200
-      {5, 2560, 95517},  // P=18944: (-671*18944/32768)*100 = -38700
-      {5, 2816, 94917},  // P=19200: (-671*19200/32768)*100 = -39300
-      {5, 3072, 94417},  // P=19456: (-671*19456/32768)*100 = -39800
-      {5, 3328, 93917},  // P=19712: (-671*19712/32768)*100 = -40300
-      {5, 3584, 93417},  // P=19968: (-671*19968/32768)*100 = -40800
-      {5, 3840, 92817},  // P=20224: (-671*20224/32768)*100 = -41400
-      {6, 0, 92317},  // P=20480: (-671*20480/32768)*100 = -41900
-      {6, 256, 91817},  // P=20736: (-671*20736/32768)*100 = -42400
-      {6, 512, 91317},  // P=20992: (-671*20992/32768)*100 = -42900
-      {6, 768, 90717},  // P=21248: (-671*21248/32768)*100 = -43500
-      {6, 1024, 90217},  // P=21504: (-671*21504/32768)*100 = -44000
-      {6, 1280, 89717},  // P=21760: (-671*21760/32768)*100 = -44500
-      {6, 1536, 89217},  // P=22016: (-671*22016/32768)*100 = -45000
-      {6, 1792, 88617},  // P=22272: (-671*22272/32768)*100 = -45600
-      {6, 2048, 88117},  // P=22528: (-671*22528/32768)*100 = -46100
-      {6, 2304, 87617},  // P=22784: (-671*22784/32768)*100 = -46600
-      {6, 2560, 87117},  // P=23040: (-671*23040/32768)*100 = -47100
-      {6, 2816, 86517},  // P=23296: (-671*23296/32768)*100 = -47700
-      {6, 3072, 86017},  // P=23552: (-671*23552/32768)*100 = -48200
-      {6, 3328, 85517},  // P=23808: (-671*23808/32768)*100 = -48700
-      {6, 3584, 85017},  // P=24064: (-671*24064/32768)*100 = -49200
-      {6, 3840, 84417},  // P=24320: (-671*24320/32768)*100 = -49800
-      {7, 0, 83917},  // P=24576: (-671*24576/32768)*100 = -50300
-      {7, 256, 83417},  // P=24832: (-671*24832/32768)*100 = -50800
-      {7, 512, 82917},  // P=25088: (-671*25088/32768)*100 = -51300
-      {7, 768, 82417},  // P=25344: (-671*25344/32768)*100 = -51800
-      {7, 1024, 81817},  // P=25600: (-671*25600/32768)*100 = -52400
-      {7, 1280, 81317},  // P=25856: (-671*25856/32768)*100 = -52900
-      {7, 1536, 80817},  // P=26112: (-671*26112/32768)*100 = -53400
-      {7, 1792, 80317},  // P=26368: (-671*26368/32768)*100 = -53900
-      {7, 2048, 79717},  // P=26624: (-671*26624/32768)*100 = -54500
-      {7, 2560, 78717},  // P=27136: (-671*27136/32768)*100 = -55500
-      {7, 3072, 77617},  // P=27648: (-671*27648/32768)*100 = -56600
-      {7, 3584, 76617},  // P=28160: (-671*28160/32768)*100 = -57600
-      {8, 0, 75517},  // P=28672: (-671*28672/32768)*100 = -58700
-      {8, 512, 74517},  // P=29184: (-671*29184/32768)*100 = -59700
-      {8, 1024, 73417},  // P=29696: (-671*29696/32768)*100 = -60800
-      {8, 1536, 72417},  // P=30208: (-671*30208/32768)*100 = -61800
-      {8, 2048, 71317},  // P=30720: (-671*30720/32768)*100 = -62900
-      {8, 2560, 70317},  // P=31232: (-671*31232/32768)*100 = -63900
-      {8, 3072, 69217},  // P=31744: (-671*31744/32768)*100 = -65000
-      {8, 3584, 68217},  // P=32256: (-671*32256/32768)*100 = -66000
-      {9, 0, 134217},  // closing: start tempo after the region
+      {5, 0, 100717},     // P=16384: (-671*16384/32768)*100 = -33500
+      {5, 256, 100217},   // P=16640: (-671*16640/32768)*100 = -34000
+      {5, 512, 99717},    // P=16896: (-671*16896/32768)*100 = -34500
+      {5, 768, 99117},    // P=17152: (-671*17152/32768)*100 = -35100
+      {5, 1024, 98617},   // P=17408: (-671*17408/32768)*100 = -35600
+      {5, 1280, 98117},   // P=17664: (-671*17664/32768)*100 = -36100
+      {5, 1536, 97617},   // P=17920: (-671*17920/32768)*100 = -36600
+      {5, 1792, 97017},   // P=18176: (-671*18176/32768)*100 = -37200
+      {5, 2048, 96517},   // P=18432: (-671*18432/32768)*100 = -37700
+      {5, 2304, 96017},   // P=18688: (-671*18688/32768)*100 = -38200
+      {5, 2560, 95517},   // P=18944: (-671*18944/32768)*100 = -38700
+      {5, 2816, 94917},   // P=19200: (-671*19200/32768)*100 = -39300
+      {5, 3072, 94417},   // P=19456: (-671*19456/32768)*100 = -39800
+      {5, 3328, 93917},   // P=19712: (-671*19712/32768)*100 = -40300
+      {5, 3584, 93417},   // P=19968: (-671*19968/32768)*100 = -40800
+      {5, 3840, 92817},   // P=20224: (-671*20224/32768)*100 = -41400
+      {6, 0, 92317},      // P=20480: (-671*20480/32768)*100 = -41900
+      {6, 256, 91817},    // P=20736: (-671*20736/32768)*100 = -42400
+      {6, 512, 91317},    // P=20992: (-671*20992/32768)*100 = -42900
+      {6, 768, 90717},    // P=21248: (-671*21248/32768)*100 = -43500
+      {6, 1024, 90217},   // P=21504: (-671*21504/32768)*100 = -44000
+      {6, 1280, 89717},   // P=21760: (-671*21760/32768)*100 = -44500
+      {6, 1536, 89217},   // P=22016: (-671*22016/32768)*100 = -45000
+      {6, 1792, 88617},   // P=22272: (-671*22272/32768)*100 = -45600
+      {6, 2048, 88117},   // P=22528: (-671*22528/32768)*100 = -46100
+      {6, 2304, 87617},   // P=22784: (-671*22784/32768)*100 = -46600
+      {6, 2560, 87117},   // P=23040: (-671*23040/32768)*100 = -47100
+      {6, 2816, 86517},   // P=23296: (-671*23296/32768)*100 = -47700
+      {6, 3072, 86017},   // P=23552: (-671*23552/32768)*100 = -48200
+      {6, 3328, 85517},   // P=23808: (-671*23808/32768)*100 = -48700
+      {6, 3584, 85017},   // P=24064: (-671*24064/32768)*100 = -49200
+      {6, 3840, 84417},   // P=24320: (-671*24320/32768)*100 = -49800
+      {7, 0, 83917},      // P=24576: (-671*24576/32768)*100 = -50300
+      {7, 256, 83417},    // P=24832: (-671*24832/32768)*100 = -50800
+      {7, 512, 82917},    // P=25088: (-671*25088/32768)*100 = -51300
+      {7, 768, 82417},    // P=25344: (-671*25344/32768)*100 = -51800
+      {7, 1024, 81817},   // P=25600: (-671*25600/32768)*100 = -52400
+      {7, 1280, 81317},   // P=25856: (-671*25856/32768)*100 = -52900
+      {7, 1536, 80817},   // P=26112: (-671*26112/32768)*100 = -53400
+      {7, 1792, 80317},   // P=26368: (-671*26368/32768)*100 = -53900
+      {7, 2048, 79717},   // P=26624: (-671*26624/32768)*100 = -54500
+      {7, 2560, 78717},   // P=27136: (-671*27136/32768)*100 = -55500
+      {7, 3072, 77617},   // P=27648: (-671*27648/32768)*100 = -56600
+      {7, 3584, 76617},   // P=28160: (-671*28160/32768)*100 = -57600
+      {8, 0, 75517},      // P=28672: (-671*28672/32768)*100 = -58700
+      {8, 512, 74517},    // P=29184: (-671*29184/32768)*100 = -59700
+      {8, 1024, 73417},   // P=29696: (-671*29696/32768)*100 = -60800
+      {8, 1536, 72417},   // P=30208: (-671*30208/32768)*100 = -61800
+      {8, 2048, 71317},   // P=30720: (-671*30720/32768)*100 = -62900
+      {8, 2560, 70317},   // P=31232: (-671*31232/32768)*100 = -63900
+      {8, 3072, 69217},   // P=31744: (-671*31744/32768)*100 = -65000
+      {8, 3584, 68217},   // P=32256: (-671*32256/32768)*100 = -66000
+      {9, 0, 134217},     // closing: start tempo after the region
   };
   ASSERT_EQ(expected.size(), 117u);
   const structUserPrefs prefs = Prefs(kQuarter, 120, kPlain, kQuarter, 60, kPlain, kStartAfter);
@@ -376,7 +382,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Dotted half at 40 (S = 134217) down to dotted eighth at 150 (E = 125829)
         // over 3/4 and 6/8 measures: each step's magnitude of change is
         // truncated toward zero, so every stepped tempo lies from S down to above E.
-        RunCase{"RitardandoDottedOverMixedMeasures", {3072, 3072, 3072, 3072}, {}, Region(1, 512, 4, 1535),
+        RunCase{"RitardandoDottedOverMixedMeasures",
+                {3072, 3072, 3072, 3072},
+                {},
+                Region(1, 512, 4, 1535),
                 Prefs(kHalf, 40, kDotted, kEighth, 150, kDotted, kStopAfter),
                 [](const std::vector<Rec>& records, const fxhost::Document&) {
                   ASSERT_GT(records.size(), 2u);
@@ -391,7 +400,10 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_EQ(records.back(), (Rec{4, 1536, 125829}));
                 }},
         // D = 3000 + 1 - 1000 = 2001; the grid starts at the start position.
-        RunCase{"RegionInsideOneMeasure", {4096, 4096}, {}, Region(2, 1000, 2, 3000),
+        RunCase{"RegionInsideOneMeasure",
+                {4096, 4096},
+                {},
+                Region(2, 1000, 2, 3000),
                 Prefs(kQuarter, 100, kPlain, kQuarter, 200, kPlain, kStopAfter),
                 [](const std::vector<Rec>& records, const fxhost::Document&) {
                   ASSERT_EQ(records.size(), 9u);  // steps at 1000, 1256, ..., 2792 and the closing record
@@ -401,7 +413,10 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_EQ(records.back(), (Rec{2, 3001, 223696}));
                 }},
         // The first record carries S at position 0 of the next measure that has a duration.
-        RunCase{"StartMeasureOfNoDuration", {4096, 0, 4096, 4096}, {}, Region(2, 0, 3, kToEnd),
+        RunCase{"StartMeasureOfNoDuration",
+                {4096, 0, 4096, 4096},
+                {},
+                Region(2, 0, 3, kToEnd),
                 Prefs(kQuarter, 100, kPlain, kQuarter, 160, kPlain, kStopAfter),
                 [](const std::vector<Rec>& records, const fxhost::Document& document) {
                   EXPECT_EQ(records.front(), (Rec{3, 0, 111848}));
@@ -410,7 +425,10 @@ INSTANTIATE_TEST_SUITE_P(
                 }},
         // The end position 2048 lies on the grid: the stepped record there
         // comes first, then the closing one with E.
-        RunCase{"StopOnLastUnitOnTheGrid", {4096}, {}, Region(1, 0, 1, 2048),
+        RunCase{"StopOnLastUnitOnTheGrid",
+                {4096},
+                {},
+                Region(1, 0, 1, 2048),
                 Prefs(kQuarter, 100, kPlain, kQuarter, 150, kPlain, kStopOnLastUnit),
                 [](const std::vector<Rec>& records, const fxhost::Document&) {
                   ASSERT_GE(records.size(), 2u);
@@ -419,19 +437,28 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_EQ(records.back(), (Rec{1, 2048, 167772}));
                 }},
         // To the measure's end, the last unit is the measure's duration - 1.
-        RunCase{"StopOnLastUnitOfWholeMeasure", {4096, 3072}, {}, Region(1, 0, 2, kToEnd),
+        RunCase{"StopOnLastUnitOfWholeMeasure",
+                {4096, 3072},
+                {},
+                Region(1, 0, 2, kToEnd),
                 Prefs(kQuarter, 100, kPlain, kQuarter, 150, kPlain, kStopOnLastUnit),
                 [](const std::vector<Rec>& records, const fxhost::Document&) {
                   EXPECT_EQ(records.back(), (Rec{2, 3071, 167772}));
                 }},
-        RunCase{"UnknownAfterRegionActsAsStopOnLastUnit", {4096}, {}, Region(1, 0, 1, 1023),
+        RunCase{"UnknownAfterRegionActsAsStopOnLastUnit",
+                {4096},
+                {},
+                Region(1, 0, 1, 1023),
                 Prefs(kQuarter, 100, kPlain, kQuarter, 150, kPlain, 7),
                 [](const std::vector<Rec>& records, const fxhost::Document&) {
                   EXPECT_EQ(records.back(), (Rec{1, 1023, 167772}));
                 }},
         // The region ends with the score's last measure: the closing record
         // goes to a measure that the score does not have, and the host keeps it.
-        RunCase{"ClosingRecordBeyondTheLastMeasure", {4096, 4096}, {}, Region(1, 0, 2, kToEnd),
+        RunCase{"ClosingRecordBeyondTheLastMeasure",
+                {4096, 4096},
+                {},
+                Region(1, 0, 2, kToEnd),
                 Prefs(kQuarter, 100, kPlain, kQuarter, 150, kPlain, kStartAfter),
                 [](const std::vector<Rec>& records, const fxhost::Document& document) {
                   EXPECT_EQ(records.back(), (Rec{3, 0, 111848}));
@@ -439,7 +466,10 @@ INSTANTIATE_TEST_SUITE_P(
                 }},
         // Slow sixteenths (S = 5592): a record only every 20481024 / 5592 = 3663
         // EDU or more, that is every 15th step at first.
-        RunCase{"SlowTempoThinsOut", {4096, 4096, 4096, 4096}, {}, Region(1, 0, 4, kToEnd),
+        RunCase{"SlowTempoThinsOut",
+                {4096, 4096, 4096, 4096},
+                {},
+                Region(1, 0, 4, kToEnd),
                 Prefs(kSixteenth, 20, kPlain, kSixteenth, 40, kPlain, kStopAfter),
                 [](const std::vector<Rec>& records, const fxhost::Document&) {
                   ASSERT_GE(records.size(), 2u);
@@ -447,11 +477,15 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_EQ(records[1].position, 15 * 256);
                 }},
         // The run first removes what lies inside the region; outside stays.
-        RunCase{"ReplacesRecordsInsideTheRegionOnly", {4096, 4096, 4096},
-                {{1, 0, 1}, {1, 2047, 2}, {1, 2048, 3}, {2, 5, 4}, {3, 0, 5}}, Region(1, 2048, 2, kToEnd),
+        RunCase{"ReplacesRecordsInsideTheRegionOnly",
+                {4096, 4096, 4096},
+                {{1, 0, 1}, {1, 2047, 2}, {1, 2048, 3}, {2, 5, 4}, {3, 0, 5}},
+                Region(1, 2048, 2, kToEnd),
                 Prefs(kQuarter, 100, kPlain, kQuarter, 150, kPlain, kStopAfter),
                 [](const std::vector<Rec>& records, const fxhost::Document&) {
-                  const auto has = [&](const Rec& r) { return std::find(records.begin(), records.end(), r) != records.end(); };
+                  const auto has = [&](const Rec& r) {
+                    return std::find(records.begin(), records.end(), r) != records.end();
+                  };
                   EXPECT_TRUE(has({1, 0, 1}));
                   EXPECT_TRUE(has({1, 2047, 2}));
                   EXPECT_TRUE(has({3, 0, 5}));
@@ -461,7 +495,10 @@ INSTANTIATE_TEST_SUITE_P(
                 }},
         // Nothing between an end measure and a later start measure: no steps,
         // nothing removed, only the closing record at the end measure.
-        RunCase{"StartMeasureAfterEndMeasure", {4096, 4096, 4096}, {{2, 0, 9}}, Region(3, 0, 2, kToEnd),
+        RunCase{"StartMeasureAfterEndMeasure",
+                {4096, 4096, 4096},
+                {{2, 0, 9}},
+                Region(3, 0, 2, kToEnd),
                 Prefs(kQuarter, 100, kPlain, kQuarter, 150, kPlain, kStopAfter),
                 [](const std::vector<Rec>& records, const fxhost::Document&) {
                   EXPECT_EQ(records, (std::vector<Rec>{{2, 0, 9}, {3, 0, 167772}}));
@@ -507,7 +544,9 @@ INSTANTIATE_TEST_SUITE_P(
         NoLengthCase{"EndJustBeforeStart", Region(1, 2048, 1, 2047), 2047 + 1 - 2048, {1, 2048, 167772}},
         NoLengthCase{"EndWellBeforeStart", Region(1, 3000, 1, 999), 999 + 1 - 3000, {1, 1000, 167772}},
         // The end measure's end position counts from its measure's start: -4097 + 1 + (4096 - 4096).
-        NoLengthCase{"EndPositionBeforeItsMeasure", Region(1, 4096, 2, -4097), (4096 - 4096) + (-4097 + 1),
+        NoLengthCase{"EndPositionBeforeItsMeasure",
+                     Region(1, 4096, 2, -4097),
+                     (4096 - 4096) + (-4097 + 1),
                      {2, -4096, 167772}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -15,13 +15,13 @@ structUserPrefs Filled(std::int16_t value) {
   return prefs;
 }
 
-bool SameBytes(const structUserPrefs& a, const structUserPrefs& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBytes(const structUserPrefs& a, const structUserPrefs& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // Each test runs in a process of its own under ctest, so this sees the record
 // as the plug-in is loaded.
-TEST(Settings, RecordIsZeroBeforeInitialisation) {
-  EXPECT_TRUE(SameBytes(UserPrefs, Filled(0)));
-}
+TEST(Settings, RecordIsZeroBeforeInitialisation) { EXPECT_TRUE(SameBytes(UserPrefs, Filled(0))); }
 
 TEST(Settings, DefaultsFillEveryFieldButHasTempoData) {
   structUserPrefs prefs = Filled(0x7777);
