@@ -3,10 +3,13 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "frame/host/fx_types.h"
+
 namespace fxhost {
 
 namespace {
 Document* gCurrentDocument = nullptr;
+std::int32_t gHostVersion = PDK_INTERFACE_VERSION;
 std::uint64_t gHostCalls = 0;
 bool gTraceOn = false;
 std::vector<std::string>& TraceLines() {
@@ -17,6 +20,9 @@ std::vector<std::string>& TraceLines() {
 
 void SetCurrentDocument(Document* document) { gCurrentDocument = document; }
 Document* CurrentDocument() { return gCurrentDocument; }
+
+void SetHostVersion(std::int32_t version) { gHostVersion = version; }
+std::int32_t HostVersion() { return gHostVersion; }
 
 std::uint64_t HostCallCount() { return gHostCalls; }
 void ResetHostCallCount() { gHostCalls = 0; }

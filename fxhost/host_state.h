@@ -21,6 +21,11 @@ class Document;
 FXHOST_API void SetCurrentDocument(Document* document);
 FXHOST_API Document* CurrentDocument();
 
+// The version the host tells a plug-in it is (PDK_INTERFACE_VERSION at the
+// start). Records whose form changed with the host's age are served by it.
+FXHOST_API void SetHostVersion(std::int32_t version);
+FXHOST_API std::int32_t HostVersion();
+
 // Host calls made since the start or the last reset, traced or not: one per
 // call of a host function, for counting a plug-in's calls cheaply.
 FXHOST_API std::uint64_t HostCallCount();

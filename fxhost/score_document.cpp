@@ -104,4 +104,18 @@ std::vector<std::uint16_t> Document::TempoOwners() const {
   return owners;
 }
 
+const LayoutModel& Document::Layout() const {
+  if (layout_) return *layout_;
+  if (!default_layout_ || default_layout_measures_ != MeasureCount()) {
+    default_layout_ = LayoutModel::Default(MeasureCount());
+    default_layout_measures_ = MeasureCount();
+  }
+  return *default_layout_;
+}
+
+LayoutModel& Document::MutableLayout() {
+  if (!layout_) layout_ = Layout();
+  return *layout_;
+}
+
 }  // namespace fxhost

@@ -1,5 +1,6 @@
 // The score that the simulated host serves to a plug-in: measures with their
-// durations, the tempo records of each measure, and the current selection.
+// durations, the tempo records of each measure, the current selection, and
+// the score's layout.
 //
 // Measures are numbered from 1. Tempo records are kept per owner (the key's
 // owner field, a measure number) in index order; a record whose owner is not a
@@ -15,10 +16,12 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "frame/host/fx_types.h"
 #include "fxhost/fxhost_export.h"
+#include "fxhost/layout_model.h"
 
 namespace fxhost {
 
@@ -89,6 +92,14 @@ class FXHOST_API Document {
   const DisplaySettings& Display() const { return display_; }
   void SetDisplay(const DisplaySettings& display) { display_ = display; }
 
+  // The score's layout: its own (from its file, or changed by a plug-in),
+  // else the default layout for its measures (LayoutModel::Default).
+  const LayoutModel& Layout() const;
+  // The layout to change; a default layout becomes the score's own.
+  LayoutModel& MutableLayout();
+  bool HasOwnLayout() const { return layout_.has_value(); }
+  void SetLayout(LayoutModel layout) { layout_ = std::move(layout); }
+
  private:
   std::vector<EDTTempo>* MutableRecords(std::uint16_t owner);
   const std::vector<EDTTempo>* Records(std::uint16_t owner) const;
@@ -100,6 +111,9 @@ class FXHOST_API Document {
   std::size_t total_records_ = 0;
   std::optional<EREGION> selection_;
   DisplaySettings display_;
+  std::optional<LayoutModel> layout_;
+  mutable std::optional<LayoutModel> default_layout_;  // for default_layout_measures_ measures
+  mutable int default_layout_measures_ = -1;
 };
 
 }  // namespace fxhost

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fxhost/json_checks.h"
+#include "fxhost/layout_file.h"
 
 namespace fxhost {
 
@@ -235,6 +236,18 @@ std::optional<std::string> WriteMenuBar(const Document& document) {
   return json(*document.Display().menuBarHeight).dump();
 }
 
+// ---- "layout" --------------------------------------------------------------
+
+void ReadLayout(const json& value, const std::string& at, ReadContext& context) {
+  context.document.SetLayout(ReadLayoutSection(value, at, context.document.MeasureCount(), &Describe));
+}
+
+// A score whose layout is the default one leaves it out.
+std::optional<std::string> WriteLayout(const Document& document) {
+  if (!document.HasOwnLayout()) return std::nullopt;
+  return LayoutSectionJson(document.Layout());
+}
+
 // ---- the top level -------------------------------------------------------
 
 // Every top-level key, read and written in this order. A new key is one row.
@@ -245,10 +258,9 @@ struct TopLevelKey {
   std::optional<std::string> (*write)(const Document& document);  // the value's JSON text; none: left out
 };
 constexpr TopLevelKey kTopLevelKeys[] = {
-    {"measures", true, &ReadMeasures, &WriteMeasures},
-    {"tempo", false, &ReadTempo, &WriteTempo},
-    {"screens", false, &ReadScreens, &WriteScreens},
-    {"menuBar", false, &ReadMenuBar, &WriteMenuBar},
+    {"measures", true, &ReadMeasures, &WriteMeasures}, {"tempo", false, &ReadTempo, &WriteTempo},
+    {"screens", false, &ReadScreens, &WriteScreens},   {"menuBar", false, &ReadMenuBar, &WriteMenuBar},
+    {"layout", false, &ReadLayout, &WriteLayout},  // after "measures", which it is checked against
 };
 
 void ReadTopLevel(const json& root, ReadContext& context) {

@@ -11,8 +11,10 @@
 // beyond the score's last one. "screens" (optional) lists the screens the host
 // shows the score on, [{"x": 0, "y": 0, "width": 1440, "height": 900}, ...]
 // (bottom-left corners, y upward), and "menuBar" (optional) the menu bar's
-// height in points. Unknown keys are refused, so that a misspelt
-// key cannot go unnoticed.
+// height in points. "layout" (optional) is the score's layout of staves,
+// staff systems and pages (fxhost/layout_file.h); a score without it has the
+// default layout, and is written without it while nothing changes that
+// layout. Unknown keys are refused, so that a misspelt key cannot go unnoticed.
 //
 // A file that does not follow this is refused as a whole with a message
 // "<file>: <place>: <what is wrong>", the place being a JSON pointer

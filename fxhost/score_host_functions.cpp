@@ -7,38 +7,22 @@
 
 #include "frame/host/fx_functions.h"
 #include "fxhost/fxhost_export.h"
+#include "fxhost/host_call_text.h"
 #include "fxhost/host_state.h"
+#include "fxhost/layout_host_functions.h"
 #include "fxhost/score_document.h"
 
 using fxhost::CurrentDocument;
 using fxhost::HostCallTraceOn;
+using fxhost::KeyText;
+using fxhost::PointerText;
+using fxhost::SizeText;
+using fxhost::TagText;
 using fxhost::TraceHostCall;
 
 namespace {
 
 constexpr int kTempoRecordSize = sizeof(EDTTempo);
-
-// Describes a data tag as its four characters when they are printable.
-std::string TagText(unsigned int tag) {
-  char text[16];
-  const char c[4] = {static_cast<char>(tag >> 24), static_cast<char>(tag >> 16), static_cast<char>(tag >> 8),
-                     static_cast<char>(tag)};
-  bool printable = true;
-  for (char ch : c) printable = printable && ch >= 0x20 && ch < 0x7F;
-  if (printable) {
-    std::snprintf(text, sizeof text, "'%c%c%c%c'", c[0], c[1], c[2], c[3]);
-  } else {
-    std::snprintf(text, sizeof text, "0x%08X", tag);
-  }
-  return text;
-}
-
-std::string KeyText(const EDataKey* key) {
-  if (key == nullptr) return "null";
-  char text[32];
-  std::snprintf(text, sizeof text, "{%u, %d}", static_cast<unsigned>(key->owner), key->index);
-  return text;
-}
 
 // Only a buffer said to hold a whole record is read.
 std::string RecordText(const void* data, int size) {
@@ -50,10 +34,6 @@ std::string RecordText(const void* data, int size) {
   std::snprintf(text, sizeof text, "{%d, %d, %d}", record.position, record.realTempo, record.base);
   return text;
 }
-
-std::string SizeText(const int* size) { return size == nullptr ? "null" : std::to_string(*size); }
-
-const char* PointerText(const void* pointer) { return pointer == nullptr ? "null" : "buffer"; }
 
 void Fill(void* buffer, std::size_t size, const void* from, std::size_t length) {
   if (buffer == nullptr) return;
@@ -99,6 +79,7 @@ FXHOST_API short FX_GetCurERegions(void* regions, void* selection, void* extra, 
 
 FXHOST_API short FX_LoadEData(unsigned int tag, EDataKey* key, void* data, int* size, int version) {
   fxhost::CountHostCall();
+  if (fxhost::IsLayoutTag(tag)) return fxhost::LoadLayoutRecord(tag, key, data, size, version);
   const std::string sizeBefore = HostCallTraceOn() ? SizeText(size) : std::string();
   const fxhost::Document* document = CurrentDocument();
   const EDTTempo* record = nullptr;
@@ -152,6 +133,7 @@ FXHOST_API short FX_CreateEData(unsigned int tag, EDataKey* key, void* data, int
 
 FXHOST_API short FX_SaveEData(unsigned int tag, EDataKey* key, const void* data, int size, int version) {
   fxhost::CountHostCall();
+  if (fxhost::IsLayoutTag(tag)) return fxhost::SaveLayoutRecord(tag, key, data, size, version);
   fxhost::Document* document = CurrentDocument();
   short result = 0;
   if (tag == ot_TEMPO && key != nullptr && data != nullptr && size == kTempoRecordSize &&

@@ -11,6 +11,9 @@
 //   FX_SaveEData           overwrite an existing record
 //   FX_DeleteEData         remove; the records after it move down one index
 //
+// FX_LoadEData and FX_SaveEData hand the layout's records to
+// fxhost/layout_host_functions.h.
+//
 // Every one of them answers 0 (failure) to anything it cannot serve: an
 // unknown tag, a null key or record, a size other than the record's, an owner
 // or index that holds no record. None of them writes through a pointer it was

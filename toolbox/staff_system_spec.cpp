@@ -11,31 +11,9 @@ namespace fxtoolbox {
 
 void OldToNewStaffSystem(const EDTOldStaffSystemSpec& old, const EDTInstrumentUsed& entry,
                          EDTStaffSystemSpec* spec) {
+  ApplyOldStaffSystemForm(old, spec);
   spec->top = Low16(entry.offset);
-  spec->left = old.left;
-  spec->right = old.right;
-  spec->bottom = old.bottom;
-  spec->firstMeasure = old.firstMeasure;
-  spec->flags = old.flags;
-  spec->nextFirstMeasure = old.nextFirstMeasure;
-  spec->extra = old.extra;
-  spec->percent = old.percent;
-  spec->distance = old.distance;
   spec->staffHeight = kNormalStaffHeight;
-}
-
-EDTOldStaffSystemSpec NewToOldStaffSystem(const EDTStaffSystemSpec& spec) {
-  EDTOldStaffSystemSpec old{};
-  old.distance = spec.distance;
-  old.left = spec.left;
-  old.right = spec.right;
-  old.bottom = spec.bottom;
-  old.firstMeasure = spec.firstMeasure;
-  old.nextFirstMeasure = spec.nextFirstMeasure;
-  old.extra = spec.extra;
-  old.percent = spec.percent;
-  old.flags = spec.flags;
-  return old;
 }
 
 }  // namespace fxtoolbox
@@ -88,7 +66,7 @@ short SaveToOldHost(short system, const void* buffer) {
   if (!fxtoolbox::LoadListEntry(system, 0, &entry)) return 0;
   entry.offset = spec.top;
   if (SaveRecord(ot_INSTRUMENTUSED, system, 0, &entry, sizeof entry) == 0) return 0;
-  const EDTOldStaffSystemSpec old = fxtoolbox::NewToOldStaffSystem(spec);
+  const EDTOldStaffSystemSpec old = OldStaffSystemForm(spec);
   return SaveRecord(ot_STAFFSYSTEMSPEC, system, 0, &old, sizeof old);
 }
 

@@ -25,10 +25,9 @@ short FTX_SaveStaffSystemSpec(short system, void* buffer, int size, int layout);
 namespace fxtoolbox {
 
 // The old host's 20-byte record and its list entry's offset as the 28-byte
-// layout, and back. Bytes 24 to 27 are not part of the old host's record.
+// layout (bytes 24 to 27, which the old host does not keep, left as they were).
 void OldToNewStaffSystem(const EDTOldStaffSystemSpec& old, const EDTInstrumentUsed& entry,
                          EDTStaffSystemSpec* spec);
-EDTOldStaffSystemSpec NewToOldStaffSystem(const EDTStaffSystemSpec& spec);
 
 }  // namespace fxtoolbox
 

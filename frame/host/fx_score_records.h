@@ -174,6 +174,34 @@ struct FX_WINDOWINFO {
 
 #pragma pack(pop)
 
+// The fields that both forms of a staff system record hold: the 20-byte form
+// of a 28-byte record, and a 28-byte record with the fields of a 20-byte one
+// (its top, staff height and reserved bytes kept).
+inline EDTOldStaffSystemSpec OldStaffSystemForm(const EDTStaffSystemSpec& spec) {
+  EDTOldStaffSystemSpec old{};
+  old.distance = spec.distance;
+  old.left = spec.left;
+  old.right = spec.right;
+  old.bottom = spec.bottom;
+  old.firstMeasure = spec.firstMeasure;
+  old.nextFirstMeasure = spec.nextFirstMeasure;
+  old.extra = spec.extra;
+  old.percent = spec.percent;
+  old.flags = spec.flags;
+  return old;
+}
+inline void ApplyOldStaffSystemForm(const EDTOldStaffSystemSpec& old, EDTStaffSystemSpec* spec) {
+  spec->distance = old.distance;
+  spec->left = old.left;
+  spec->right = old.right;
+  spec->bottom = old.bottom;
+  spec->firstMeasure = old.firstMeasure;
+  spec->nextFirstMeasure = old.nextFirstMeasure;
+  spec->extra = old.extra;
+  spec->percent = old.percent;
+  spec->flags = old.flags;
+}
+
 static_assert(sizeof(EDTPageSpec) == 22);
 static_assert(offsetof(EDTPageSpec, height) == 0 && offsetof(EDTPageSpec, width) == 4);
 static_assert(offsetof(EDTPageSpec, firstSystem) == 8 && offsetof(EDTPageSpec, flags) == 10);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "fxhost/dialog_text.h"
+#include "fxhost/host_state.h"
 
 namespace fxhost::cli {
 
@@ -16,6 +17,8 @@ StartReport HostSession::Start(std::uint32_t hostVersion) {
   static char* arguments[] = {program, nullptr};
   report.mainResult = e.main(1, arguments);
   report.hostVersion = hostVersion;
+  // The host is the version it says it is: its records take that version's forms.
+  SetHostVersion(static_cast<std::int32_t>(hostVersion));
   report.negotiatedVersion = e.version(hostVersion);
   report.initResult = e.init(nullptr, &report.initFlags);
   report.enumerateResult = e.enumerate(nullptr, 0, &report.entry);

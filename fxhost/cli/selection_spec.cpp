@@ -76,7 +76,9 @@ SelectionParse ParseSelection(const std::string& text, const Document& score) {
   region.startPosition = static_cast<std::int32_t>(start.position.value_or(0));
   region.endMeasure = static_cast<std::int16_t>(end.measure);
   region.endPosition = end.position ? static_cast<std::int32_t>(*end.position) : kRegionToMeasureEnd;
-  region.startSlot = region.endSlot = 1;
+  // Every staff of the score: the slots of its instrument list.
+  region.startSlot = 0;
+  region.endSlot = static_cast<std::int16_t>(score.Layout().instruments.size() - 1);
   if (region.startMeasure > region.endMeasure ||
       (region.startMeasure == region.endMeasure && region.endPosition < region.startPosition)) {
     result.error = "the region ends before it starts";
