@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"MissingMeasures", "{\"tempo\": []}", "score.json: top level: missing key \"measures\""},
         RefusalCase{"UnknownTopLevelKey", "{\"measures\": [], \"tempos\": []}",
                     "score.json: /tempos: unknown key \"tempos\" (expected one of: measures, tempo, screens, "
-                    "menuBar)"},
+                    "menuBar, layout)"},
         RefusalCase{"ScreenWithoutArea",
                     "{\"measures\": [], \"screens\": [{\"x\": 0, \"y\": 0, \"width\": 0, \"height\": 900}]}",
                     "score.json: /screens/0/width: expected a number from 1 to 1000000, found 0"},
