@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "fxhost/cli/host_session.h"
+#include "fxhost/cli/layout_command.h"
 #include "fxhost/cli/plugin_module.h"
 #include "fxhost/cli/run_command.h"
 #include "fxhost/cli/run_options.h"
@@ -108,6 +109,16 @@ int main(int argc, char** argv) {
       "  fxhost run --select 5-8                                   work the dialog yourself\n"
       "Dialog actions: click ID, set ID on|off, type ID TEXT, up ID, down ID, answer yes|no|ok, move X Y.");
 
+  auto* layout = app.add_subcommand(
+      "layout", "Show the score's pages and staff systems as the plug-in's score toolbox reads them");
+  LayoutOptions layout_options;
+  AddLayoutOptions(*layout, layout_options);
+  layout->footer(
+      "Examples:\n"
+      "  fxhost layout                                   the demo score's pages and systems\n"
+      "  fxhost layout --score my.json --svg layout.svg  a score's layout, also drawn\n"
+      "  fxhost --host-version 0x05000000 layout          as the toolbox reads it on a host of 2000");
+
   auto* session = app.add_subcommand(
       "session", "Run several invocations in one host process, one per line of a file (options of 'run')");
   std::string session_file;
@@ -141,6 +152,7 @@ int main(int argc, char** argv) {
   }
   HostSession host(*module);
   const StartReport start = host.Start(host_version);
+  if (layout->parsed()) return RunLayout(*module, layout_options, std::cout, std::cerr);
 
   RunContext context(host, WindowOverrides{g.screens, g.menuBar}, std::cout, std::cerr);
   if (info->parsed()) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "fxhost/cli/svg_text.h"
 #include "fxhost/cli/tempo_spec.h"
 
 namespace fxhost::cli {
@@ -13,26 +14,6 @@ namespace {
 
 constexpr double kWidth = 960, kHeight = 400;
 constexpr double kLeft = 70, kRight = 20, kTop = 40, kBottom = 50;
-
-std::string Escape(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-std::string Num(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", value);
-  return text;
-}
 
 // A tick step of 1, 2 or 5 times a power of ten giving about five ticks.
 double TickStep(double span) {
@@ -81,7 +62,7 @@ std::string TempoPlotSvg(const Document& score, const PlotRequest& request) {
       << "\" viewBox=\"0 0 " << kWidth << " " << kHeight
       << "\" font-family=\"sans-serif\" font-size=\"11\">\n";
   svg << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
-  svg << "<text x=\"" << kLeft << "\" y=\"22\" font-size=\"14\">" << Escape(request.title) << "</text>\n";
+  svg << "<text x=\"" << kLeft << "\" y=\"22\" font-size=\"14\">" << SvgEscape(request.title) << "</text>\n";
 
   if (request.region) {
     const EREGION& r = *request.region;
@@ -89,18 +70,18 @@ std::string TempoPlotSvg(const Document& score, const PlotRequest& request) {
     const double to = r.endPosition == kRegionToMeasureEnd
                           ? static_cast<double>(timeline.MeasureStart(r.endMeasure + 1))
                           : static_cast<double>(timeline.At(r.endMeasure, r.endPosition) + 1);
-    svg << "<rect class=\"region\" x=\"" << Num(px(from)) << "\" y=\"" << kTop << "\" width=\""
-        << Num(px(to) - px(from)) << "\" height=\"" << plot_h << "\" fill=\"#dbe9f7\"/>\n";
+    svg << "<rect class=\"region\" x=\"" << SvgNumber(px(from)) << "\" y=\"" << kTop << "\" width=\""
+        << SvgNumber(px(to) - px(from)) << "\" height=\"" << plot_h << "\" fill=\"#dbe9f7\"/>\n";
   }
 
   // Measure lines, with numbers thinned out so they stay readable.
   const int label_every = std::max(1, last_measure / 24);
   for (int m = 1; m <= last_measure + 1; ++m) {
     const double x = px(static_cast<double>(timeline.MeasureStart(m)));
-    svg << "<line class=\"measure\" x1=\"" << Num(x) << "\" y1=\"" << kTop << "\" x2=\"" << Num(x)
+    svg << "<line class=\"measure\" x1=\"" << SvgNumber(x) << "\" y1=\"" << kTop << "\" x2=\"" << SvgNumber(x)
         << "\" y2=\"" << kTop + plot_h << "\" stroke=\"#cccccc\"/>\n";
     if (m <= last_measure && (m - 1) % label_every == 0) {
-      svg << "<text x=\"" << Num(x + 2) << "\" y=\"" << kTop + plot_h + 14 << "\">" << m << "</text>\n";
+      svg << "<text x=\"" << SvgNumber(x + 2) << "\" y=\"" << kTop + plot_h + 14 << "\">" << m << "</text>\n";
     }
   }
   svg << "<text x=\"" << kLeft + plot_w / 2 << "\" y=\"" << kHeight - 10
@@ -108,13 +89,13 @@ std::string TempoPlotSvg(const Document& score, const PlotRequest& request) {
 
   const double step = TickStep(high - low);
   for (double v = std::ceil(low / step) * step; v <= high; v += step) {
-    svg << "<line x1=\"" << kLeft - 4 << "\" y1=\"" << Num(py(v)) << "\" x2=\"" << kLeft << "\" y2=\""
-        << Num(py(v)) << "\" stroke=\"black\"/>\n";
-    svg << "<text x=\"" << kLeft - 6 << "\" y=\"" << Num(py(v) + 4) << "\" text-anchor=\"end\">" << v
+    svg << "<line x1=\"" << kLeft - 4 << "\" y1=\"" << SvgNumber(py(v)) << "\" x2=\"" << kLeft << "\" y2=\""
+        << SvgNumber(py(v)) << "\" stroke=\"black\"/>\n";
+    svg << "<text x=\"" << kLeft - 6 << "\" y=\"" << SvgNumber(py(v) + 4) << "\" text-anchor=\"end\">" << v
         << "</text>\n";
   }
   svg << "<text x=\"16\" y=\"" << kTop + plot_h / 2 << "\" transform=\"rotate(-90 16 " << kTop + plot_h / 2
-      << ")\" text-anchor=\"middle\">" << Escape(UnitName(request.beatUnit, request.dotted))
+      << ")\" text-anchor=\"middle\">" << SvgEscape(UnitName(request.beatUnit, request.dotted))
       << " per minute</text>\n";
   svg << "<rect x=\"" << kLeft << "\" y=\"" << kTop << "\" width=\"" << plot_w << "\" height=\"" << plot_h
       << "\" fill=\"none\" stroke=\"black\"/>\n";
@@ -126,9 +107,9 @@ std::string TempoPlotSvg(const Document& score, const PlotRequest& request) {
     for (size_t i = 0; i < steps.size(); ++i) {
       const double x = px(static_cast<double>(steps[i].first));
       const double y = py(BeatsPerMinute(steps[i].second, beat));
-      path << (i == 0 ? "M" : " V") << (i == 0 ? Num(x) + " " + Num(y) : Num(y));
+      path << (i == 0 ? "M" : " V") << (i == 0 ? SvgNumber(x) + " " + SvgNumber(y) : SvgNumber(y));
       const double next = i + 1 < steps.size() ? static_cast<double>(steps[i + 1].first) : x_end;
-      path << " H" << Num(px(next));
+      path << " H" << SvgNumber(px(next));
     }
     svg << "<path class=\"tempo\" d=\"" << path.str()
         << "\" fill=\"none\" stroke=\"#c0392b\" stroke-width=\"1.5\"/>\n";
@@ -138,10 +119,10 @@ std::string TempoPlotSvg(const Document& score, const PlotRequest& request) {
     const TempoRow& c = *request.closingRecord;
     const double x = px(static_cast<double>(timeline.At(c.measure, c.position)));
     const double y = py(BeatsPerMinute(c.tempo, beat));
-    svg << "<circle class=\"closing\" cx=\"" << Num(x) << "\" cy=\"" << Num(y)
+    svg << "<circle class=\"closing\" cx=\"" << SvgNumber(x) << "\" cy=\"" << SvgNumber(y)
         << "\" r=\"4\" fill=\"none\" stroke=\"#1f4e79\" stroke-width=\"2\"/>\n";
-    svg << "<text x=\"" << Num(x + 6) << "\" y=\"" << Num(y - 6) << "\" fill=\"#1f4e79\">closing record "
-        << Num(BeatsPerMinute(c.tempo, beat)) << "</text>\n";
+    svg << "<text x=\"" << SvgNumber(x + 6) << "\" y=\"" << SvgNumber(y - 6)
+        << "\" fill=\"#1f4e79\">closing record " << SvgNumber(BeatsPerMinute(c.tempo, beat)) << "</text>\n";
   }
   svg << "</svg>\n";
   return svg.str();

@@ -228,4 +228,58 @@ TEST_F(FxhostCli, ExtEntryPointsBehaveTheSame) {
   EXPECT_TRUE(Has(run.out, "closed with OK")) << run.out;
 }
 
+TEST_F(FxhostCli, LayoutShowsWhatThePluginsToolboxReadsFromTheLayoutSection) {
+  // Ten measures on four systems of three staves, the middle staff hidden;
+  // page 2 holds no system and page 3 is not laid out until the toolbox asks.
+  const std::string score =
+      Write("layout.json", R"({"measures": [4096, 4096, 4096, 4096, 4096, 4096, 4096, 4096, 4096, 4096],
+    "layout": {
+      "staves": [{}, {"flags": 16384}, {}],
+      "instruments": [{"staff": 1}, {"staff": 2, "offset": -300}, {"staff": 3, "offset": -600}],
+      "systems": [{"firstMeasure": 1, "nextFirstMeasure": 4, "top": -48},
+                  {"firstMeasure": 4, "nextFirstMeasure": 7, "percent": 75, "flags": 2},
+                  {"firstMeasure": 7, "nextFirstMeasure": 9},
+                  {"firstMeasure": 9, "nextFirstMeasure": 11}],
+      "pages": [{"systems": 2}, {"systems": 0}, {"systems": 2, "laidOut": false}]}})");
+  const std::string svg = (dir_ / "layout.svg").string();
+  const auto table = Fxhost("layout --score " + score + " --svg " + svg);
+  ASSERT_EQ(table.exit_code, 0) << table.err;
+  EXPECT_TRUE(Has(table.out, "Measures 10, staff systems 4, pages 3, staves 3, instruments 2 visible of 3"))
+      << table.out;
+  EXPECT_TRUE(Has(table.out, "   2  none\n   3  3-4\n")) << table.out;
+  // System 1: staves at 0 and 600 below (the hidden one between them does not
+  // count), top 48 and bottom 96: 600 + 48 + 96 = 744 on a 2022 host.
+  EXPECT_TRUE(Has(table.out, "     1     1  1-3 (3)            2  0-2       744    600     48      96"))
+      << table.out;
+  // System 2 is 75 % wide: (2448 - 144 - 144) * 75 / 100 = 1620.
+  EXPECT_TRUE(Has(table.out, "       192    1620\n")) << table.out;
+  std::ifstream picture(svg);
+  std::stringstream drawn;
+  drawn << picture.rdbuf();
+  const std::string text = drawn.str();
+  EXPECT_EQ(text.rfind("<svg", 0), 0u);
+  // Page 3, system 4, and the hidden staff marked in each of the four systems.
+  EXPECT_TRUE(Has(text, "page 3")) << text;
+  EXPECT_TRUE(Has(text, "system 4, m. 9-10")) << text;
+  std::size_t hidden = 0;
+  for (std::size_t at = text.find(">2 hidden<"); at != std::string::npos;
+       at = text.find(">2 hidden<", at + 1))
+    ++hidden;
+  EXPECT_EQ(hidden, 4u);
+
+  // The old host's path: the system's top comes from the list entry's offset 0.
+  const auto old = Fxhost("--host-version 0x05000000 layout --score " + score + " --format json");
+  ASSERT_EQ(old.exit_code, 0) << old.err;
+  EXPECT_TRUE(Has(old.out, "\"hostYear\": 2000")) << old.out;
+  EXPECT_TRUE(Has(old.out, "\"height\": 696")) << old.out;  // 600 + 0 + 96
+
+  // A page that points past the systems is refused with its place.
+  const std::string bad = Write("bad.json", R"({"measures": [4096], "layout": {
+      "systems": [{"firstMeasure": 1, "nextFirstMeasure": 2}], "pages": [{"systems": 2}]}})");
+  const auto refused = Fxhost("layout --score " + bad);
+  EXPECT_EQ(refused.exit_code, 2);
+  EXPECT_TRUE(Has(refused.err, bad + ": /layout/pages/0/systems: page 1 would hold systems 1 to 2"))
+      << refused.err;
+}
+
 }  // namespace
