@@ -1,8 +1,10 @@
 #include "fxhost/layout_file.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <limits>
-#include <set>
+#include <cstring>
+#include <string_view>
+#include <vector>
 
 namespace fxhost {
 
@@ -23,6 +25,80 @@ std::string Range(const char* what, int first, int last) {
 }
 // The verb that goes with a Range.
 const char* Stand(int first, int last) { return first == last ? "stands" : "stand"; }
+
+// A number field of a host record that the section names by key: where it
+// lies in the record, how wide it is and whether it is signed.
+struct RecordField {
+  const char* key;
+  std::size_t offset;
+  int bytes;  // 2 or 4
+  bool isSigned;
+};
+
+#define FIELD16(Record, key, member) \
+  { key, offsetof(Record, member), 2, true }
+#define FLAGS16(Record, key, member) \
+  { key, offsetof(Record, member), 2, false }
+#define FIELD32(Record, key, member) \
+  { key, offsetof(Record, member), 4, true }
+// A staff system's fields besides its measures, in the order a file lists them.
+constexpr RecordField kSystemFields[] = {
+    FLAGS16(EDTStaffSystemSpec, "flags", flags),
+    FIELD16(EDTStaffSystemSpec, "percent", percent),
+    FIELD16(EDTStaffSystemSpec, "top", top),
+    FIELD16(EDTStaffSystemSpec, "left", left),
+    FIELD16(EDTStaffSystemSpec, "right", right),
+    FIELD16(EDTStaffSystemSpec, "bottom", bottom),
+    FIELD16(EDTStaffSystemSpec, "distance", distance),
+    FIELD16(EDTStaffSystemSpec, "staffHeight", staffHeight),
+    FIELD32(EDTStaffSystemSpec, "extra", extra),
+    FIELD32(EDTStaffSystemSpec, "reserved", reserved),
+};
+// A page's fields besides its systems.
+constexpr RecordField kPageFields[] = {
+    FIELD32(EDTPageSpec, "height", height),     FIELD32(EDTPageSpec, "width", width),
+    FLAGS16(EDTPageSpec, "flags", flags),       FIELD16(EDTPageSpec, "top", marginTop),
+    FIELD16(EDTPageSpec, "left", marginLeft),   FIELD16(EDTPageSpec, "bottom", marginBottom),
+    FIELD16(EDTPageSpec, "right", marginRight), FIELD16(EDTPageSpec, "percent", percent),
+};
+#undef FIELD16
+#undef FLAGS16
+#undef FIELD32
+
+std::int64_t Low(const RecordField& f) { return !f.isSigned ? 0 : f.bytes == 2 ? INT16_MIN : INT32_MIN; }
+std::int64_t High(const RecordField& f) {
+  return f.bytes == 2 ? (f.isSigned ? INT16_MAX : UINT16_MAX) : INT32_MAX;
+}
+
+std::int64_t GetField(const void* record, const RecordField& f) {
+  const auto* at = static_cast<const unsigned char*>(record) + f.offset;
+  if (f.bytes == 4) {
+    std::int32_t value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+  }
+  std::uint16_t value;
+  std::memcpy(&value, at, sizeof value);
+  return f.isSigned ? static_cast<std::int16_t>(value) : value;
+}
+
+void SetField(void* record, const RecordField& f, std::int64_t value) {
+  auto* at = static_cast<unsigned char*>(record) + f.offset;
+  if (f.bytes == 4) {
+    const auto word = static_cast<std::int32_t>(value);
+    std::memcpy(at, &word, sizeof word);
+  } else {
+    const auto half = static_cast<std::uint16_t>(value);
+    std::memcpy(at, &half, sizeof half);
+  }
+}
+
+// The keys an object may have: those given, then the fields'.
+template <std::size_t N>
+std::vector<std::string_view> Keys(std::vector<std::string_view> keys, const RecordField (&fields)[N]) {
+  for (const RecordField& f : fields) keys.push_back(f.key);
+  return keys;
+}
 
 class SectionReader {
  public:
@@ -90,6 +166,15 @@ class SectionReader {
     if (!value.is_boolean()) throw Refusal{at, "expected true or false, found " + describe_(value)};
     return value.get<bool>();
   }
+  // The record's fields from the object; those it leaves out from defaults.
+  template <typename Record, std::size_t N>
+  void ReadFields(const json& object, const std::string& at, const RecordField (&fields)[N],
+                  const Record& defaults, Record* record) const {
+    *record = defaults;
+    for (const RecordField& f : fields) {
+      SetField(record, f, Optional(object, at, f.key, Low(f), High(f), GetField(&defaults, f)));
+    }
+  }
   void Object(const json& value, const std::string& at, const std::string& expected) const {
     if (!value.is_object()) throw Refusal{at, "expected " + expected + ", found " + describe_(value)};
   }
@@ -147,9 +232,7 @@ class SectionReader {
       const std::string itemAt = Child(at, i);
       const int number = static_cast<int>(i) + 1;
       Object(item, itemAt, "a staff system {\"firstMeasure\", \"nextFirstMeasure\", ...}");
-      CheckKeys(item, itemAt,
-                {"firstMeasure", "nextFirstMeasure", "flags", "percent", "top", "left", "right", "bottom",
-                 "distance", "staffHeight", "extra", "reserved", "staves"},
+      CheckKeys(item, itemAt, Keys({"firstMeasure", "nextFirstMeasure", "staves"}, kSystemFields),
                 "a staff system");
       const std::string firstAt = Child(itemAt, "firstMeasure"), nextAt = Child(itemAt, "nextFirstMeasure");
       const int first =
@@ -182,21 +265,10 @@ class SectionReader {
                                   std::to_string(next - 1) + ", beyond the score's " +
                                   std::to_string(measures_) + " measures"};
       }
-      const EDTStaffSystemSpec d = LayoutModel::DefaultSystem();
       LayoutSystem system;
-      EDTStaffSystemSpec& s = system.spec;
-      s.firstMeasure = static_cast<std::int16_t>(first);
-      s.nextFirstMeasure = static_cast<std::int16_t>(static_cast<std::uint16_t>(next));
-      s.flags = Flags16(item, itemAt, "flags");
-      s.percent = Int16(item, itemAt, "percent", d.percent);
-      s.top = Int16(item, itemAt, "top", d.top);
-      s.left = Int16(item, itemAt, "left", d.left);
-      s.right = Int16(item, itemAt, "right", d.right);
-      s.bottom = Int16(item, itemAt, "bottom", d.bottom);
-      s.distance = Int16(item, itemAt, "distance", d.distance);
-      s.staffHeight = Int16(item, itemAt, "staffHeight", d.staffHeight);
-      s.extra = Int32(item, itemAt, "extra", d.extra);
-      s.reserved = Int32(item, itemAt, "reserved", d.reserved);
+      ReadFields(item, itemAt, kSystemFields, LayoutModel::DefaultSystem(), &system.spec);
+      system.spec.firstMeasure = static_cast<std::int16_t>(first);
+      system.spec.nextFirstMeasure = static_cast<std::int16_t>(static_cast<std::uint16_t>(next));
       const auto staves = item.find("staves");
       system.staves = staves == item.end() ? layout_.instruments : ReadList(*staves, Child(itemAt, "staves"));
       layout_.systems.push_back(std::move(system));
@@ -217,10 +289,7 @@ class SectionReader {
       const json& item = value[i];
       const std::string itemAt = Child(at, i);
       Object(item, itemAt, "a page {\"systems\", ...}");
-      CheckKeys(
-          item, itemAt,
-          {"systems", "laidOut", "height", "width", "flags", "top", "left", "bottom", "right", "percent"},
-          "a page");
+      CheckKeys(item, itemAt, Keys({"systems", "laidOut"}, kPageFields), "a page");
       const std::string systemsAt = Child(itemAt, "systems");
       const int systems =
           static_cast<int>(Integer(Required(item, itemAt, "systems"), systemsAt, 0, kMaxNumbered));
@@ -231,18 +300,9 @@ class SectionReader {
                                                        : Range("staff system", 1, systemCount))};
       }
       placed += systems;
-      const EDTPageSpec d = LayoutModel::DefaultPage();
       LayoutPage page;
       page.systems = systems;
-      EDTPageSpec& p = page.spec;
-      p.height = Int32(item, itemAt, "height", d.height);
-      p.width = Int32(item, itemAt, "width", d.width);
-      p.flags = Flags16(item, itemAt, "flags");
-      p.marginTop = Int16(item, itemAt, "top", d.marginTop);
-      p.marginLeft = Int16(item, itemAt, "left", d.marginLeft);
-      p.marginBottom = Int16(item, itemAt, "bottom", d.marginBottom);
-      p.marginRight = Int16(item, itemAt, "right", d.marginRight);
-      p.percent = Int16(item, itemAt, "percent", d.percent);
+      ReadFields(item, itemAt, kPageFields, LayoutModel::DefaultPage(), &page.spec);
       const auto laid = item.find("laidOut");
       laidOut.push_back(laid == item.end() || Boolean(*laid, Child(itemAt, "laidOut")));
       layout_.pages.push_back(page);
@@ -302,6 +362,14 @@ std::string Flag(const char* key, bool value) {
   return "\"" + std::string(key) + "\": " + (value ? "true" : "false");
 }
 
+// ", key: value" for each field of the record.
+template <typename Record, std::size_t N>
+std::string FieldsJson(const Record& record, const RecordField (&fields)[N]) {
+  std::string text;
+  for (const RecordField& f : fields) text += ", " + Field(f.key, GetField(&record, f));
+  return text;
+}
+
 std::string EntryJson(const EDTInstrumentUsed& entry) {
   return "{" + Field("staff", entry.staff) + ", " + Field("offset", entry.offset) + ", " +
          Field("fallback", entry.fallback) + "}";
@@ -334,21 +402,13 @@ std::string LayoutSectionJson(const LayoutModel& layout) {
   for (const LayoutSystem& system : layout.systems) {
     const EDTStaffSystemSpec& s = system.spec;
     systems.push_back("{" + Field("firstMeasure", s.firstMeasure) + ", " +
-                      Field("nextFirstMeasure", static_cast<std::uint16_t>(s.nextFirstMeasure)) + ", " +
-                      Field("flags", s.flags) + ", " + Field("percent", s.percent) + ", " +
-                      Field("top", s.top) + ", " + Field("left", s.left) + ", " + Field("right", s.right) +
-                      ", " + Field("bottom", s.bottom) + ", " + Field("distance", s.distance) + ", " +
-                      Field("staffHeight", s.staffHeight) + ", " + Field("extra", s.extra) + ", " +
-                      Field("reserved", s.reserved) + ",\n       \"staves\": " + ListJson(system.staves) +
+                      Field("nextFirstMeasure", static_cast<std::uint16_t>(s.nextFirstMeasure)) +
+                      FieldsJson(s, kSystemFields) + ",\n       \"staves\": " + ListJson(system.staves) +
                       "}");
   }
   for (const LayoutPage& page : layout.pages) {
-    const EDTPageSpec& p = page.spec;
-    pages.push_back("{" + Field("systems", page.systems) + ", " + Flag("laidOut", p.firstSystem != 0) + ", " +
-                    Field("height", p.height) + ", " + Field("width", p.width) + ", " +
-                    Field("flags", p.flags) + ", " + Field("top", p.marginTop) + ", " +
-                    Field("left", p.marginLeft) + ", " + Field("bottom", p.marginBottom) + ", " +
-                    Field("right", p.marginRight) + ", " + Field("percent", p.percent) + "}");
+    pages.push_back("{" + Field("systems", page.systems) + ", " +
+                    Flag("laidOut", page.spec.firstSystem != 0) + FieldsJson(page.spec, kPageFields) + "}");
   }
   for (const auto& [measure, flags] : layout.measureFlags) {
     measureFlags.push_back("{" + Field("measure", measure) + ", " + Field("flags", flags) + "}");
