@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
       "Examples:\n"
       "  fxhost layout                                   the demo score's pages and systems\n"
       "  fxhost layout --score my.json --svg layout.svg  a score's layout, also drawn\n"
-      "  fxhost --host-version 0x05000000 layout          as the toolbox reads it on a host of 2000");
+      "  fxhost --host-version 0x05000000 layout         as the toolbox reads it on a host of 2000");
 
   auto* session = app.add_subcommand(
       "session", "Run several invocations in one host process, one per line of a file (options of 'run')");
