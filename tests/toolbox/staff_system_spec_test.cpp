@@ -56,6 +56,7 @@ class StaffSystemSpec : public toolboxtest::ToolboxTest {
 };
 
 TEST_F(StaffSystemSpec, NewHostLoadsEachLayoutFromItsOwnRecord) {
+  UseHostVersion(0x1A000000);  // 2021: a raw version unlike the interface version
   Trace();
   EDTStaffSystemSpec spec{};
   ASSERT_EQ(FTX_LoadStaffSystemSpec(1, &spec, 28, kLayout28), 1);
@@ -69,7 +70,7 @@ TEST_F(StaffSystemSpec, NewHostLoadsEachLayoutFromItsOwnRecord) {
   // The 28-byte record under its own tag with the host's raw version; the
   // 20-byte one as the host hands it to callers of interface 0x05000005.
   EXPECT_EQ(Calls("FX_LoadEData"),
-            (std::vector<std::string>{"FX_LoadEData(0x4F025353, {1, 0}, buffer, 28, 0x1B200000) -> 1",
+            (std::vector<std::string>{"FX_LoadEData(0x4F025353, {1, 0}, buffer, 28, 0x1A000000) -> 1",
                                       "FX_LoadEData('SOSS', {1, 0}, buffer, 20, 0x5000005) -> 1"}));
 }
 
@@ -152,6 +153,7 @@ TEST_F(StaffSystemSpec, OldHostSavesTheTwentyByteRecordAndTheTopInTheListEntry) 
 }
 
 TEST_F(StaffSystemSpec, NewHostSavesEachLayoutToItsOwnRecord) {
+  UseHostVersion(0x0C000000);  // 2007
   EDTStaffSystemSpec spec = Kept(2);
   spec.top = -33;
   spec.reserved = 5;
@@ -165,7 +167,7 @@ TEST_F(StaffSystemSpec, NewHostSavesEachLayoutToItsOwnRecord) {
   EXPECT_EQ(Kept(2).percent, 60);
   EXPECT_EQ(Kept(2).top, -33);  // not in the 20-byte form: kept
   EXPECT_EQ(Calls("FX_SaveEData"),
-            (std::vector<std::string>{"FX_SaveEData(0x4F025353, {2, 0}, buffer, 28, 0x1B200000) -> 1",
+            (std::vector<std::string>{"FX_SaveEData(0x4F025353, {2, 0}, buffer, 28, 0xC000000) -> 1",
                                       "FX_SaveEData('SOSS', {2, 0}, buffer, 20, 0x5000005) -> 1"}));
   EXPECT_EQ(FTX_SaveStaffSystemSpec(3, &spec, 28, kLayout28), 0);  // no system 3
 }
