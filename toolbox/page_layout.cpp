@@ -90,7 +90,8 @@ int QKGEN_CalcStaffSystemHeight(short system, EDTPageSpec* page, short usePage) 
     bool loaded = false;
     const std::uint16_t flags = fxtoolbox::StaffFlags(entry.staff, &loaded);
     if (!loaded || !fxtoolbox::IsVisible(flags)) continue;
-    lowest = std::min(lowest, entry.offset);
+    const std::int32_t offset = entry.offset;  // a copy: the entry's fields are packed
+    lowest = std::min(lowest, offset);
     anyVisible = true;
   }
   if (!anyVisible) return 0;

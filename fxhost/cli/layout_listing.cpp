@@ -125,7 +125,10 @@ std::string LayoutJson(const LayoutSurvey& survey, const std::string& score, std
         {"page", p.page}, {"result", p.result}, {"firstSystem", p.firstSystem}, {"lastSystem", p.lastSystem}};
     if (p.result != kLayoutOk) page["error"] = LayoutResultText(p.result);
     if (p.loaded) {
-      page.update({{"height", p.spec.height}, {"width", p.spec.width}, {"percent", p.spec.percent}});
+      // Copies: the record's fields are packed.
+      const std::int32_t height = p.spec.height, width = p.spec.width;
+      const std::int16_t percent = p.spec.percent;
+      page.update({{"height", height}, {"width", width}, {"percent", percent}});
     }
     pages.push_back(page);
   }

@@ -62,16 +62,16 @@ TEST(LayoutFile, ASectionGivesStavesListsSystemsPagesAndOptions) {
   const LayoutModel& layout = read.document->Layout();
   EXPECT_EQ(layout.staffFlags, (std::vector<std::uint16_t>{0, 0x4000}));
   ASSERT_EQ(layout.instruments.size(), 2u);
-  EXPECT_EQ(layout.instruments[1].offset, -300);
+  EXPECT_EQ(std::int32_t{layout.instruments[1].offset}, -300);  // copied: a packed field
   EXPECT_EQ(layout.instruments[1].fallback, 12);
   // System 1 takes the score's list; fields left out take the defaults.
   EXPECT_EQ(layout.systems[0].staves.size(), 2u);
   EXPECT_EQ(layout.systems[0].spec.percent, 80);
   EXPECT_EQ(layout.systems[0].spec.bottom, LayoutModel::DefaultSystem().bottom);
   EXPECT_EQ(layout.systems[1].staves.size(), 1u);
-  EXPECT_EQ(layout.systems[1].spec.reserved, 7);
+  EXPECT_EQ(std::int32_t{layout.systems[1].spec.reserved}, 7);
   EXPECT_EQ(layout.pages[0].spec.firstSystem, 1);
-  EXPECT_EQ(layout.pages[0].spec.width, 2000);
+  EXPECT_EQ(std::int32_t{layout.pages[0].spec.width}, 2000);
   EXPECT_EQ(layout.pages[1].spec.firstSystem, 0);  // not laid out yet
   EXPECT_EQ(layout.pages[2].spec.firstSystem, -1);
   EXPECT_EQ(layout.LaidOutFirstSystem(2), 2);

@@ -58,7 +58,7 @@ TEST_F(LayoutHost, RecordsOfTheDefaultLayout) {
   EDTPageSpec page{};
   ASSERT_EQ(Load(ot_PAGESPEC, 2, 0, &page), 1);
   EXPECT_EQ(page.firstSystem, 3);
-  EXPECT_EQ(page.width, 2448);
+  EXPECT_EQ(std::int32_t{page.width}, 2448);  // copied: a packed field
   EXPECT_EQ(Load(ot_PAGESPEC, 3, 0, &page), 0);
   EXPECT_EQ(Load(ot_PAGESPEC, 1, 1, &page), 0);  // numbered records have index 0 only
   EDTStaffSystemSpec system{};
@@ -159,7 +159,7 @@ TEST_F(LayoutHost, SavesKeepTheHostsLayout) {
   entry.reserved12[0] = 9;  // not kept by the host
   EXPECT_EQ(Save(ot_INSTRUMENTUSED, 0, 0, entry), 1);
   ASSERT_EQ(Load(ot_INSTRUMENTUSED, 0, 0, &entry), 1);
-  EXPECT_EQ(entry.offset, -70000);
+  EXPECT_EQ(std::int32_t{entry.offset}, -70000);
   EXPECT_EQ(entry.reserved12[0], 0);
 
   EDTStaffSpec staff{};
@@ -225,7 +225,7 @@ TEST_F(LayoutHost, WindowInfoOfTheFrontDocumentWindow) {
   fxhost::SetFrontDocumentWindow(&window);
   document_.MutableLayout().currentPage = 2;
   ASSERT_EQ(FX_GetCurrentWindowInfo(&info, V), 1);
-  EXPECT_EQ(info.window, window.Handle());
+  EXPECT_EQ(static_cast<OpaqueCocoaWindow*>(info.window), window.Handle());
   EXPECT_EQ(info.pageView, 1);
   EXPECT_EQ(info.page, 2);
   // The window's title, the caller's to release.

@@ -110,7 +110,7 @@ TEST_F(StaffSystemSpec, OldHostAssemblesTheNewLayoutFromItsRecordAndListEntry) {
   EXPECT_EQ(spec.staffHeight, 96);  // not the host's 80: the old host has none
   EXPECT_EQ(spec.left, 20);
   EXPECT_EQ(spec.flags, 0x0003);
-  EXPECT_EQ(spec.extra, 0x12345678);
+  EXPECT_EQ(std::int32_t{spec.extra}, 0x12345678);  // copied: a packed field
   EXPECT_EQ(spec.distance, -200);
   EXPECT_EQ(spec.nextFirstMeasure, 2);
   EXPECT_EQ(std::vector<unsigned char>(bytes.begin() + 24, bytes.end()),
@@ -125,7 +125,7 @@ TEST_F(StaffSystemSpec, OldHostAssemblesTheNewLayoutFromItsRecordAndListEntry) {
   ASSERT_EQ(FTX_LoadStaffSystemSpec(1, again.data(), 28, kLayout28), 1);
   EXPECT_EQ(std::memcmp(again.data(), bytes.data(), 22), 0);
   // The top went to the list entry, sign-extended: -4464, no longer -70000.
-  EXPECT_EQ(document_.Layout().systems[0].staves[0].offset, -4464);
+  EXPECT_EQ(std::int32_t{document_.Layout().systems[0].staves[0].offset}, -4464);
 }
 
 TEST_F(StaffSystemSpec, OldHostSavesTheTwentyByteRecordAndTheTopInTheListEntry) {
@@ -139,7 +139,7 @@ TEST_F(StaffSystemSpec, OldHostSavesTheTwentyByteRecordAndTheTopInTheListEntry) 
   EXPECT_EQ(Calls("FX_SaveEData"),
             (std::vector<std::string>{"FX_SaveEData('SOIu', {1, 0}, buffer, 24, 0x1B200000) -> 1",
                                       "FX_SaveEData('SOSS', {1, 0}, buffer, 20, 0x1B200000) -> 1"}));
-  EXPECT_EQ(document_.Layout().systems[0].staves[0].offset, -50);
+  EXPECT_EQ(std::int32_t{document_.Layout().systems[0].staves[0].offset}, -50);
   EXPECT_EQ(Kept(1).left, 44);
   EXPECT_EQ(Kept(1).percent, 90);
   EXPECT_EQ(Kept(1).staffHeight, 80);  // the old host's record has no staff height to change
@@ -148,7 +148,7 @@ TEST_F(StaffSystemSpec, OldHostSavesTheTwentyByteRecordAndTheTopInTheListEntry) 
   spec.top = -60;
   spec.firstMeasure = 2;  // the host keeps its measures
   EXPECT_EQ(FTX_SaveStaffSystemSpec(1, &spec, 28, kLayout28), 0);
-  EXPECT_EQ(document_.Layout().systems[0].staves[0].offset, -60);
+  EXPECT_EQ(std::int32_t{document_.Layout().systems[0].staves[0].offset}, -60);
   EXPECT_EQ(Kept(1).firstMeasure, 1);
 }
 
