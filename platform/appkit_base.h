@@ -8,12 +8,17 @@
 #ifndef PLATFORM_APPKIT_BASE_H
 #define PLATFORM_APPKIT_BASE_H
 
+#include <climits>
+
 // The platform library hides its symbols by default; the stand-in's classes
 // and functions are part of its interface and so carry this marker. Exception
 // types must be visible too, so that a throw in one object is caught in another.
 #define APPKIT_API __attribute__((visibility("default")))
 
 namespace appkit {
+
+// The platform's marker for "no index": the largest long.
+constexpr long kNotFound = LONG_MAX;
 
 struct Point {
   double x = 0;

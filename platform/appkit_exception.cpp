@@ -15,4 +15,15 @@ const char* Exception::what() const noexcept { return what_.c_str(); }
 
 void Exception::Raise() const { throw *this; }
 
+Exception RangeException(std::string_view method, long index, long count) {
+  std::string reason = std::string(method) + ": index " + std::to_string(index) + " beyond bounds ";
+  reason += count > 0 ? "[0 .. " + std::to_string(count - 1) + "]" : std::string("for an empty list");
+  return Exception(kRangeException, std::move(reason));
+}
+
+Exception UnrecognizedSelector(std::string_view className, std::string_view selector) {
+  return Exception(kInvalidArgumentException, "-[" + std::string(className) + " " + std::string(selector) +
+                                                  "]: unrecognized selector sent to instance");
+}
+
 }  // namespace appkit

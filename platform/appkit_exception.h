@@ -9,6 +9,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "platform/appkit_base.h"
 
@@ -34,6 +35,18 @@ class APPKIT_API Exception : public std::exception {
   std::string reason_;
   std::string what_;
 };
+
+// The names of the exceptions the stand-in raises.
+inline constexpr const char* kRangeException = "NSRangeException";
+inline constexpr const char* kInvalidArgumentException = "NSInvalidArgumentException";
+
+// What a call with an index outside 0 .. count - 1 raises: a kRangeException
+// whose reason names the method ("-[NSMenu itemAtIndex:]"), the index and the range.
+APPKIT_API Exception RangeException(std::string_view method, long index, long count);
+// What a message to an object that has no such method raises: a
+// kInvalidArgumentException "-[NSButton itemTitleAtIndex:]: unrecognized
+// selector sent to instance".
+APPKIT_API Exception UnrecognizedSelector(std::string_view className, std::string_view selector);
 
 }  // namespace appkit
 

@@ -21,6 +21,9 @@ WindowList& Windows() {
   return *list;
 }
 
+// The content view's frame: the content area, in window base coordinates.
+Rect ContentArea(const Rect& frame) { return Rect{Point{}, Window::ContentRectForFrameRect(frame).size}; }
+
 void RemoveFromOrder(WindowList& list, Window* window) {
   auto& order = list.front_to_back;
   order.erase(std::remove(order.begin(), order.end(), window), order.end());
@@ -29,7 +32,10 @@ void RemoveFromOrder(WindowList& list, Window* window) {
 
 }  // namespace
 
-Window::Window(const Rect& frame, std::u16string title) : frame_(frame), title_(std::move(title)) {}
+Window::Window(const Rect& frame, std::u16string title)
+    : frame_(frame), content_view_(std::make_unique<View>(ContentArea(frame))), title_(std::move(title)) {
+  content_view_->window_ = this;
+}
 
 Window::~Window() {
   WindowList& list = Windows();
@@ -37,8 +43,20 @@ Window::~Window() {
   RemoveFromOrder(list, this);
 }
 
+Rect Window::ContentRectForFrameRect(const Rect& frame) {
+  return MakeRect(frame.MinX(), frame.MinY(), frame.size.width,
+                  std::max(0.0, frame.size.height - kTitleBarHeight));
+}
+
+bool Window::MakeFirstResponder(View* view) {
+  if (view != nullptr && (view->GetWindow() != this || view->IsHiddenOrHasHiddenAncestor())) return false;
+  first_responder_ = view;
+  return true;
+}
+
 void Window::SetFrame(const Rect& frame, bool display, bool animate) {
   frame_ = frame;
+  content_view_->SetFrame(ContentArea(frame));
   ++frame_changes_.count;
   frame_changes_.display = display;
   frame_changes_.animate = animate;

@@ -1,6 +1,8 @@
 // Our stand-in's windows: a frame in the global screen space (bottom-left
-// corner and size, title bar included), a UTF-16 title, and the key/front
-// state that making a window key changes.
+// corner and size, title bar included), a title bar of a fixed height above
+// the content area, a content view that fills the content area and holds
+// the window's views (appkit_view.h), the view with the keyboard focus, a
+// UTF-16 title, and the key/front state that making a window key changes.
 //
 // Host programs create and destroy windows (fxhost's dialog manager, tests).
 // The host hands a window to a plug-in as an OpaqueCocoaWindow*, which is the
@@ -12,11 +14,13 @@
 #define PLATFORM_APPKIT_WINDOW_H
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/appkit_base.h"
+#include "platform/appkit_view.h"
 
 // The host interface's window handle (declared in frame/host/fx_types.h); the
 // platform library only converts it and never looks inside.
@@ -24,8 +28,12 @@ struct OpaqueCocoaWindow;
 
 namespace appkit {
 
+// The height of a window's title bar in points.
+constexpr double kTitleBarHeight = 22;
+
 class APPKIT_API Window {
  public:
+  // A titled window; its content view is a plain view of the content area.
   explicit Window(const Rect& frame, std::u16string title = {});
   ~Window();
   Window(const Window&) = delete;
@@ -35,6 +43,20 @@ class APPKIT_API Window {
   OpaqueCocoaWindow* Handle() { return reinterpret_cast<OpaqueCocoaWindow*>(this); }
 
   const Rect& Frame() const { return frame_; }
+  // The content area of a window with this frame, in the same coordinates:
+  // the frame less the title bar at its top (never less than no height).
+  static Rect ContentRectForFrameRect(const Rect& frame);
+  // The view that fills the content area; its frame is the content area in
+  // window base coordinates, origin (0, 0). It follows the window's size.
+  View& ContentView() { return *content_view_; }
+  const View& ContentView() const { return *content_view_; }
+
+  // The view that has the keyboard focus, null when the window itself has
+  // it. MakeFirstResponder takes a view of this window that is not hidden
+  // (or null) and is refused, changing nothing, for any other.
+  View* FirstResponder() const { return first_responder_; }
+  bool MakeFirstResponder(View* view);
+
   // Sets the whole frame. display asks for a redraw, animate for an animated
   // change; neither changes the result here, but both are recorded.
   void SetFrame(const Rect& frame, bool display, bool animate);
@@ -74,7 +96,10 @@ class APPKIT_API Window {
   void SetTitleFault(std::function<void()> fault);
 
  private:
+  friend class View;
   Rect frame_;
+  std::unique_ptr<View> content_view_;
+  View* first_responder_ = nullptr;
   std::u16string title_;
   FrameChanges frame_changes_;
   std::function<void()> title_fault_;
