@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include "frame/host/fx_types.h"
+#include "fxhost/host_list.h"
 #include "platform/cf_bundle.h"
 
 namespace fxhost {
@@ -27,6 +28,7 @@ bool Register() {
 }  // namespace
 
 bool RegisterAsHostBundle() {
+  RegisterListClass();
   static const bool registered = Register();
   return registered;
 }

@@ -7,7 +7,8 @@
 
 namespace fxhost {
 
-// Registers libfxhost.so under FX_HOST_BUNDLE_IDENTIFIER. Call it before the
+// Registers libfxhost.so under FX_HOST_BUNDLE_IDENTIFIER, and the host's
+// classes (the list control "FXList") with the platform. Call it before the
 // plug-in binds its host (main / InitializeGlobals): a binding resolves once
 // per process. Repeated calls keep the first registration, so that a bundle
 // the plug-in already holds stays valid. False when the library cannot be

@@ -1,43 +1,18 @@
 #include "glue/window_glue.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-#include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
-#include "platform/appkit_exception.h"
-#include "platform/appkit_log.h"
+#include "glue/platform_exceptions.h"
+#include "glue/utf16_buffers.h"
 #include "platform/appkit_menu.h"
 
 namespace {
-
-// Truncation toward zero into 32 bits. Frames are the host's doubles and may
-// lie outside the integer range (or be NaN); those saturate (NaN gives 0)
-// instead of converting out of range.
-std::int32_t TruncToInt32(double value) {
-  constexpr double kMin = std::numeric_limits<std::int32_t>::min();
-  constexpr double kMax = std::numeric_limits<std::int32_t>::max();
-  if (std::isnan(value)) return 0;
-  if (value <= kMin) return std::numeric_limits<std::int32_t>::min();
-  if (value >= kMax) return std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(value);
-}
 
 // S: the y of the menu-bar screen's top edge, 0 when no screen holds the origin.
 double MenuBarScreenTop() {
   const appkit::ScreenRef screen = CocoaGlue_ScreenWithMenuBar();
   return screen != nullptr ? screen->Frame().MaxY() : 0.0;
-}
-
-struct CFReleaser {
-  void operator()(CFStringRef string) const { CFRelease(string); }
-};
-using OwnedString = std::unique_ptr<const FXCFString, CFReleaser>;
-
-void LogPlatformException(const appkit::Exception& exception) {
-  appkit::Log("%@ %@", {exception.Name(), exception.Reason()});
 }
 
 }  // namespace
@@ -66,7 +41,7 @@ appkit::ScreenRef CocoaGlue_ScreenWithMenuBar() { return CocoaGlue_ScreenWithPoi
 
 int CocoaGlue_MenuBarHeight() {
   const appkit::MenuRef menu = appkit::MainMenu();
-  return menu != nullptr ? TruncToInt32(menu->MenuBarHeight()) : 0;
+  return menu != nullptr ? appkit::TruncToInt32(menu->MenuBarHeight()) : 0;
 }
 
 appkit::Window* CocoaGlue_GetNSWindowFromDlg(OpaqueCocoaWindow* dialog) {
@@ -80,31 +55,18 @@ void CocoaGlue_SetWindowFocus(OpaqueCocoaWindow* dialog) {
 void CocoaGlue_GetWindowTitle(OpaqueCocoaWindow* dialog, unsigned short* buffer, unsigned long capacity) {
   // Without room for the terminator there is nothing that can be written.
   if (buffer == nullptr || capacity == 0) return;
-  try {
+  LoggingPlatformExceptions([&] {
     const appkit::Window* window = CocoaGlue_GetNSWindowFromDlg(dialog);
-    const std::u16string title = window != nullptr ? window->Title() : std::u16string();
-    const std::size_t count = std::min<std::size_t>(capacity - 1, title.size());
-    std::copy_n(title.data(), count, buffer);
-    buffer[count] = 0;
-  } catch (const appkit::Exception& exception) {
-    LogPlatformException(exception);
-  }
+    CopyToUtf16Buffer(window != nullptr ? window->Title() : std::u16string(), buffer, capacity);
+  });
 }
 
 void CocoaGlue_SetWindowTitle(OpaqueCocoaWindow* dialog, const unsigned short* title) {
-  if (title == nullptr) return;
-  try {
-    const OwnedString string(CocoaGlue_GetStringFromUTF16(title));
+  LoggingPlatformExceptions([&] {
+    const std::optional<std::u16string> text = Utf16Text(title);
     appkit::Window* window = CocoaGlue_GetNSWindowFromDlg(dialog);
-    if (string == nullptr || window == nullptr) return;
-    std::vector<UniChar> units(static_cast<std::size_t>(CFStringGetLength(string.get())));
-    if (!units.empty()) {
-      CFStringGetCharacters(string.get(), CFRangeMake(0, static_cast<CFIndex>(units.size())), units.data());
-    }
-    window->SetTitle(std::u16string(units.begin(), units.end()));
-  } catch (const appkit::Exception& exception) {
-    LogPlatformException(exception);
-  }
+    if (text && window != nullptr) window->SetTitle(*text);
+  });
 }
 
 void CocoaGlue_GetWindowRect(OpaqueCocoaWindow* dialog, GlueRect* rect) {
@@ -114,13 +76,13 @@ void CocoaGlue_GetWindowRect(OpaqueCocoaWindow* dialog, GlueRect* rect) {
   const double screen_top = MenuBarScreenTop();
   const int menu_bar = CocoaGlue_MenuBarHeight();
 
-  const std::int32_t left = TruncToInt32(frame.MinX());
-  const std::int32_t right = TruncToInt32(frame.MinX() + frame.size.width);
+  const std::int32_t left = appkit::TruncToInt32(frame.MinX());
+  const std::int32_t right = appkit::TruncToInt32(frame.MinX() + frame.size.width);
   // Distance from the menu-bar screen's top down to the window's bottom edge.
   const double down_to_bottom = screen_top - frame.MinY();
-  const std::int32_t bottom = TruncToInt32(menu_bar + down_to_bottom);
+  const std::int32_t bottom = appkit::TruncToInt32(menu_bar + down_to_bottom);
   // Measured up from the already truncated bottom edge.
-  const std::int32_t top = TruncToInt32(bottom - frame.size.height);
+  const std::int32_t top = appkit::TruncToInt32(bottom - frame.size.height);
 
   rect->left = left;
   rect->right = right;

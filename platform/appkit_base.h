@@ -9,6 +9,9 @@
 #define PLATFORM_APPKIT_BASE_H
 
 #include <climits>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 // The platform library hides its symbols by default; the stand-in's classes
 // and functions are part of its interface and so carry this marker. Exception
@@ -42,6 +45,18 @@ struct Rect {
   double MaxY() const { return origin.y + size.height; }
   friend bool operator==(const Rect&, const Rect&) = default;
 };
+
+// Truncation toward zero into 32 bits, as integer coordinates are taken from
+// the platform's doubles. Values beyond the range saturate (NaN gives 0)
+// instead of converting out of range.
+inline std::int32_t TruncToInt32(double value) {
+  constexpr double kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr double kMax = std::numeric_limits<std::int32_t>::max();
+  if (std::isnan(value)) return 0;
+  if (value <= kMin) return std::numeric_limits<std::int32_t>::min();
+  if (value >= kMax) return std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(value);
+}
 
 inline Rect MakeRect(double x, double y, double width, double height) {
   return Rect{Point{x, y}, Size{width, height}};
