@@ -8,6 +8,7 @@
 
 #include "fxhost/dialog_resources.h"
 #include "fxhost/json_checks.h"
+#include "platform/appkit_window.h"
 
 namespace fxhost {
 
@@ -36,12 +37,12 @@ struct KindInfo {
   std::vector<std::string_view> keys;  // every key a control of this kind may carry
 };
 const KindInfo kKinds[] = {
-    {ControlKind::kButton, "button", {"id", "kind", "label", "default"}},
-    {ControlKind::kRadio, "radio", {"id", "kind", "label", "group"}},
-    {ControlKind::kCheckBox, "checkbox", {"id", "kind", "label"}},
-    {ControlKind::kNumber, "number", {"id", "kind", "label", "text"}},
-    {ControlKind::kArrows, "arrows", {"id", "kind", "label", "field", "min", "max", "step"}},
-    {ControlKind::kLabel, "label", {"id", "kind", "label"}},
+    {ControlKind::kButton, "button", {"id", "kind", "label", "frame", "default"}},
+    {ControlKind::kRadio, "radio", {"id", "kind", "label", "frame", "group"}},
+    {ControlKind::kCheckBox, "checkbox", {"id", "kind", "label", "frame"}},
+    {ControlKind::kNumber, "number", {"id", "kind", "label", "frame", "text"}},
+    {ControlKind::kArrows, "arrows", {"id", "kind", "label", "frame", "field", "min", "max", "step"}},
+    {ControlKind::kLabel, "label", {"id", "kind", "label", "frame"}},
 };
 
 std::int64_t Integer(const json& value, const std::string& at, std::int64_t low, std::int64_t high) {
@@ -58,6 +59,42 @@ double Length(const json& value, const std::string& at) {
     throw Refusal{at, "expected a positive number of points, found " + Describe(value)};
   }
   return value.get<double>();
+}
+
+std::string Points(double value) {
+  std::string text = nlohmann::json(value).dump();
+  if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0) text.resize(text.size() - 2);
+  return text;
+}
+
+LayoutFrame ReadFrame(const json& value, const std::string& at) {
+  const char* expected = "expected [left, top, width, height] in points";
+  if (!value.is_array() || value.size() != 4)
+    throw Refusal{at, std::string(expected) + ", found " + Describe(value)};
+  double numbers[4];
+  for (std::size_t i = 0; i < 4; ++i) {
+    const json& n = value[i];
+    if (!n.is_number() || !std::isfinite(n.get<double>())) {
+      throw Refusal{Child(at, i), std::string(expected) + ", found " + Describe(n)};
+    }
+    numbers[i] = n.get<double>();
+  }
+  const LayoutFrame frame{numbers[0], numbers[1], numbers[2], numbers[3]};
+  if (frame.width <= 0 || frame.height <= 0) {
+    throw Refusal{at, "a control needs a positive width and height, found " + Points(frame.width) + " x " +
+                          Points(frame.height)};
+  }
+  return frame;
+}
+
+std::string FrameText(const LayoutFrame& f) {
+  return "[" + Points(f.left) + ", " + Points(f.top) + ", " + Points(f.width) + ", " + Points(f.height) + "]";
+}
+
+// True when the two rectangles share an area (edges alone do not count).
+bool Overlap(const LayoutFrame& a, const LayoutFrame& b) {
+  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+         b.top < a.top + a.height;
 }
 
 ControlSpec ReadControl(const json& item, const std::string& at) {
@@ -78,6 +115,7 @@ ControlSpec ReadControl(const json& item, const std::string& at) {
   control.kind = info->kind;
   control.id = static_cast<short>(Integer(Required(item, at, "id"), Child(at, "id"), 1, 32767));
   control.label = Text(Required(item, at, "label"), Child(at, "label"));
+  control.frame = ReadFrame(Required(item, at, "frame"), Child(at, "frame"));
   switch (control.kind) {
     case ControlKind::kButton:
       if (item.contains("default")) {
@@ -129,6 +167,11 @@ DialogLayout ReadLayout(const json& root) {
   CheckKeys(size, "/size", {"width", "height"}, "the window size");
   layout.width = Length(Required(size, "/size", "width"), "/size/width");
   layout.height = Length(Required(size, "/size", "height"), "/size/height");
+  if (layout.height <= appkit::kTitleBarHeight) {
+    throw Refusal{"/size/height", "the window needs more height than its " + Points(appkit::kTitleBarHeight) +
+                                      "-point title bar, found " + Points(layout.height)};
+  }
+  const double content_height = layout.height - appkit::kTitleBarHeight;
 
   const json& controls = Required(root, "", "controls");
   if (!controls.is_array())
@@ -141,6 +184,20 @@ DialogLayout ReadLayout(const json& root) {
     if (!inserted) {
       throw Refusal{Child(at, "id"), "control id " + std::to_string(control.id) + " is taken by /controls/" +
                                          std::to_string(it->second)};
+    }
+    const LayoutFrame& f = control.frame;
+    if (f.left < 0 || f.top < 0 || f.left + f.width > layout.width || f.top + f.height > content_height) {
+      throw Refusal{Child(at, "frame"), "control " + std::to_string(control.id) + " at " + FrameText(f) +
+                                            " lies outside the content area of " + Points(layout.width) +
+                                            " x " + Points(content_height) + " points"};
+    }
+    for (std::size_t j = 0; j < layout.controls.size(); ++j) {
+      const ControlSpec& other = layout.controls[j];
+      if (!Overlap(f, other.frame)) continue;
+      throw Refusal{Child(at, "frame"), "control " + std::to_string(control.id) + " at " + FrameText(f) +
+                                            " overlaps control " + std::to_string(other.id) + " at " +
+                                            FrameText(other.frame) + " (/controls/" + std::to_string(j) +
+                                            ")"};
     }
     layout.controls.push_back(std::move(control));
   }

@@ -4,12 +4,21 @@
 //
 //   {"dialog": 20128, "title": "Accel/Rit", "size": {"width": 440, "height": 330},
 //    "controls": [
-//      {"id": 9,  "kind": "label",    "label": "Start tempo:"},
-//      {"id": 10, "kind": "number",   "label": "Start tempo", "text": ""},
-//      {"id": 11, "kind": "arrows",   "label": "...", "field": 10, "min": 20, "max": 600, "step": 1},
-//      {"id": 3,  "kind": "radio",    "label": "Sixteenth", "group": "start unit"},
-//      {"id": 8,  "kind": "checkbox", "label": "Dotted"},
-//      {"id": 1,  "kind": "button",   "label": "OK", "default": true}, ...]}
+//      {"id": 9,  "kind": "label",    "label": "Start tempo:", "frame": [20, 14, 190, 17]},
+//      {"id": 10, "kind": "number",   "label": "Start tempo", "text": "", "frame": [20, 36, 70, 22]},
+//      {"id": 11, "kind": "arrows",   "label": "...", "field": 10, "min": 20, "max": 600, "step": 1,
+//       "frame": [92, 36, 15, 22]},
+//      {"id": 3,  "kind": "radio",    "label": "Sixteenth", "group": "start unit", "frame": [...]},
+//      {"id": 8,  "kind": "checkbox", "label": "Dotted", "frame": [...]},
+//      {"id": 1,  "kind": "button",   "label": "OK", "default": true, "frame": [...]}, ...]}
+//
+// The size is the window's, its title bar included; the controls lie in the
+// content area below the title bar (appkit::kTitleBarHeight, 22 points), so
+// the window must be taller than that. Each control's "frame" is [left, top,
+// width, height] in points, measured from the content area's top-left corner
+// with y growing downward, as a layout is drawn. Controls must lie wholly
+// inside the content area and must not overlap one another (touching edges
+// are fine).
 //
 // Controls are listed in the order in which the dialog shows them. Ids are
 // 1..32767 and unique. A radio button names its group (the buttons of which
@@ -35,6 +44,16 @@ enum class ControlKind { kButton, kRadio, kCheckBox, kNumber, kArrows, kLabel };
 // "button", "radio", "checkbox", "number", "arrows", "label".
 FXHOST_API const char* ControlKindName(ControlKind kind);
 
+// Where a control lies: left, top, width, height in points, y downward from
+// the top-left corner of the window's content area.
+struct LayoutFrame {
+  double left = 0;
+  double top = 0;
+  double width = 0;
+  double height = 0;
+  friend bool operator==(const LayoutFrame&, const LayoutFrame&) = default;
+};
+
 struct ControlSpec {
   short id = 0;
   ControlKind kind = ControlKind::kLabel;
@@ -46,12 +65,13 @@ struct ControlSpec {
   int max = 0;
   int step = 1;            // arrows: how far one press moves the field
   bool isDefault = false;  // buttons: the default button (drawn as such)
+  LayoutFrame frame;
 };
 
 struct FXHOST_API DialogLayout {
   short id = 0;
   std::string title;  // the window's title until the plug-in sets its own
-  double width = 0;   // the window's size in points
+  double width = 0;   // the window's size in points, title bar included
   double height = 0;
   std::vector<ControlSpec> controls;  // in the order the dialog shows them
 

@@ -87,6 +87,7 @@ struct ControlView {
   std::string text;   // number fields: what the field shows
   bool on = false;    // radio buttons and check boxes
   bool visible = true;
+  bool enabled = true;
   bool isDefault = false;
   std::string group;  // radio buttons
   short field = 0;    // arrows: the field they step, and its range

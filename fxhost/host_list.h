@@ -22,6 +22,7 @@ class FXHOST_API HostList final : public FXList, private appkit::TableDataSource
   explicit HostList(const appkit::Rect& frame);
 
   std::vector<std::u16string>& Content() override { return content_; }
+  const std::vector<std::u16string>& Content() const override { return content_; }
   void AppendString(std::u16string_view text) override;
 
  private:

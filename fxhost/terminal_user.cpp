@@ -47,6 +47,7 @@ std::string DrawDialog(const DialogView& view) {
     text += ControlLine(c);
     if (view.focus == c.id) text += "   <- focus";
     if (!c.visible) text += "   (hidden)";
+    if (!c.enabled) text += "   (disabled)";
     text += "\n";
   }
   return text;

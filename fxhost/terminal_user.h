@@ -42,7 +42,7 @@ class FXHOST_API TerminalUser : public DialogUser {
 
 // The dialog as text: a heading with the id, title and window position, then
 // one line per control with its id, what it shows, and marks for the
-// default button, the focus and hidden controls; radio groups under their names.
+// default button, the focus, and hidden and disabled controls; radio groups under their names.
 FXHOST_API std::string DrawDialog(const DialogView& view);
 // A message box as text, with the answers it takes.
 FXHOST_API std::string DrawMessageBox(const MessageBoxView& box);

@@ -13,6 +13,12 @@ Button::Button(const Rect& frame, std::u16string title, ButtonType type)
 Button::Button(const Class& cls, const Rect& frame, std::u16string title, ButtonType type)
     : Control(cls, frame), title_(std::move(title)), type_(type) {}
 
+// Built anew rather than assigned in place: GCC 12 takes an in-place assign
+// from a view of a short literal for an overlapping copy and warns.
+void Button::SetTitle(std::u16string_view title) { title_ = std::u16string(title); }
+
+void Button::SetKeyEquivalent(std::u16string_view key) { key_equivalent_ = std::u16string(key); }
+
 void Button::SetState(int state) {
   if (state == kOffState) {
     state_ = kOffState;

@@ -30,10 +30,10 @@ class APPKIT_API Button : public Control {
 
   ButtonType Type() const { return type_; }
   const std::u16string& Title() const { return title_; }
-  void SetTitle(std::u16string_view title) { title_.assign(title); }
+  void SetTitle(std::u16string_view title);
   // "\r" marks the default button, which Return presses.
   const std::u16string& KeyEquivalent() const { return key_equivalent_; }
-  void SetKeyEquivalent(std::u16string_view key) { key_equivalent_.assign(key); }
+  void SetKeyEquivalent(std::u16string_view key);
 
   int State() const { return state_; }
   void SetState(int state);

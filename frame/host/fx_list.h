@@ -18,6 +18,7 @@ class FXList : public appkit::TableView {
 
   // The row texts in order. The table shows changes made here after ReloadData.
   virtual std::vector<std::u16string>& Content() = 0;
+  virtual const std::vector<std::u16string>& Content() const = 0;
   // Adds a row with the text at the end and shows it at once.
   virtual void AppendString(std::u16string_view text) = 0;
 

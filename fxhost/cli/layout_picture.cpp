@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "fxhost/cli/svg_text.h"
 #include "fxhost/layout_model.h"
+#include "fxhost/svg_text.h"
 
 namespace fxhost::cli {
 

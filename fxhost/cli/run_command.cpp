@@ -14,7 +14,7 @@
 #include "fxhost/cli/tempo_plot.h"
 #include "fxhost/cli/tempo_spec.h"
 #include "fxhost/cli/window_options.h"
-#include "fxhost/dialog_manager.h"
+#include "fxhost/dialog_session.h"
 #include "fxhost/dialog_user.h"
 #include "fxhost/host_state.h"
 #include "fxhost/score_file.h"
@@ -234,7 +234,7 @@ int RunContext::Run(const RunOptions& options) {
   short result = 0;
   SessionReport report;
   {
-    DialogSession dialogs(user);
+    DialogSession dialogs(user, SessionOptions{.keepPictures = !options.dialogPicture.empty()});
     result = session_.Invoke(document_window_->Handle(), region ? &host_region : nullptr);
     report = dialogs.Report();
   }
@@ -280,6 +280,17 @@ int RunContext::Run(const RunOptions& options) {
     svg << TempoPlotSvg(score, plot);
     if (!svg) return Fail(kExitUsage, "cannot write the plot to " + options.plot);
     log << "Plot written to " << options.plot << "\n";
+  }
+
+  if (!options.dialogPicture.empty()) {
+    if (dialog == nullptr || dialog->picture.empty()) {
+      log << "No dialog was shown, so no dialog picture was written to " << options.dialogPicture << "\n";
+    } else {
+      std::ofstream svg(options.dialogPicture);
+      svg << dialog->picture;
+      if (!svg) return Fail(kExitUsage, "cannot write the dialog picture to " + options.dialogPicture);
+      log << "Dialog picture written to " << options.dialogPicture << "\n";
+    }
   }
 
   if (report.outcome != SessionOutcome::kCompleted) {

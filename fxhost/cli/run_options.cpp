@@ -32,6 +32,8 @@ void AddRunOptions(CLI::App& command, RunOptions& o) {
   command.add_flag("--in-place", o.inPlace, "Allow --out to overwrite the --score file");
   command.add_flag("--trace", o.trace, "Print every host call the plug-in makes");
   command.add_option("--plot", o.plot, "Draw the tempo against the score position into this SVG file");
+  command.add_option("--dialog-picture", o.dialogPicture,
+                     "Draw the plug-in's dialog, as it looked just before it closed, into this SVG file");
 }
 
 namespace {

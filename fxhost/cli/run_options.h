@@ -25,6 +25,7 @@ struct RunOptions {
   bool inPlace = false;
   bool trace = false;
   std::string plot;
+  std::string dialogPicture;  // SVG of the dialog as the user last saw it
 };
 
 void AddRunOptions(CLI::App& command, RunOptions& options);

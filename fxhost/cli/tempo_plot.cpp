@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <sstream>
 
-#include "fxhost/cli/svg_text.h"
 #include "fxhost/cli/tempo_spec.h"
+#include "fxhost/svg_text.h"
 
 namespace fxhost::cli {
 

@@ -17,11 +17,14 @@
 #include "frame/entry_points.h"
 #include "frame/finalepdk/bundle_binding.h"
 #include "frame/host/fx_functions.h"
-#include "fxhost/dialog_manager.h"
+#include "fxhost/dialog_session.h"
 #include "fxhost/host_registration.h"
 #include "fxhost/host_state.h"
 #include "fxhost/score_document.h"
 #include "fxhost/window_system.h"
+#include "glue/control_geometry.h"
+#include "glue/control_values.h"
+#include "glue/view_search.h"
 #include "platform/appkit_window.h"
 #include "tempo/generation.h"
 #include "tempo/settings.h"
@@ -444,6 +447,49 @@ INSTANTIATE_TEST_SUITE_P(
                                    {MakeRect(0, 0, 1440, 900), MakeRect(1440, 0, 1920, 1080)},
                                    {500, 318, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The window glue on the open dialog ------------------------------------------------------------
+
+// The glue reaches the very controls the user works: measured while fxhost
+// runs the dialog, a control lies where the layout puts it, and a value the
+// glue sets is what the user then sees and what OK takes.
+TEST_F(AccelRitDialog, GlueMeasuresAndSetsTheControlsTheUserSees) {
+  GlueRect field{};
+  int distance = -1, quarter = -1;
+  bool stepper_found = false, asked = false;
+  watch_ = [&](const fxhost::UserView& view) {
+    if (view.dialog == nullptr || asked) return;
+    asked = true;
+    OpaqueCocoaWindow* dialog = appkit::Window::KeyWindow()->Handle();
+    auto control = [dialog](short id) {
+      return static_cast<appkit::View*>(FX_GetDlgCntl(dialog, id, PDK_INTERFACE_VERSION));
+    };
+    CocoaGlue_GetCtrlRect(control(QKTM_ID_START_TEMPO), &field);
+    distance = CocoaGlue_GetDistanceToTopOfWindow(control(QKTM_ID_START_TEMPO));
+    quarter = CocoaGlue_GetCtrlValue(control(QKTM_ID_START_UNIT0 + 2));
+    // The first stepper of the window is the start tempo's arrows.
+    stepper_found = CocoaGlue_GetContainerCtrl(dialog, 0, "NSStepper") == control(QKTM_ID_START_ARROWS);
+    CocoaGlue_SetCtrlValue(control(QKTM_ID_STOP_TEMPO), 150);
+  };
+  // Clicking the selected quarter again changes nothing but shows the dialog once more.
+  const Invocation run = Invoke("click 5; click 1");
+  ASSERT_EQ(run.report.outcome, SessionOutcome::kCompleted) << run.report.error;
+  // The start tempo field lies at [20, 36, 70, 22] in the layout: 36 below
+  // the content's top, 36 + 22 below the window's top with its title bar.
+  EXPECT_EQ(field.top, 36);
+  EXPECT_EQ(field.left, 20);
+  EXPECT_EQ(field.bottom, 58);
+  EXPECT_EQ(field.right, 90);
+  EXPECT_EQ(distance, 58);
+  EXPECT_EQ(quarter, 1);  // the default beat unit's radio button is on
+  EXPECT_TRUE(stepper_found);
+  ASSERT_EQ(user_->dialogs.size(), 2u);
+  EXPECT_EQ(Look(First(), QKTM_ID_STOP_TEMPO), "100");  // before the glue set it
+  EXPECT_EQ(Look(Last(), QKTM_ID_STOP_TEMPO), "150");
+  EXPECT_EQ(UserPrefs.stopBpm, 150);  // OK took the glue's value: 100 to 150 is no same-tempo case
+  EXPECT_TRUE(run.report.messageBoxes.empty());
+  EXPECT_FALSE(Records(document_).empty());
+}
 
 // ---- No region -----------------------------------------------------------------------------------------
 

@@ -222,6 +222,31 @@ INSTANTIATE_TEST_SUITE_P(Hosts, FxhostVersions,
                                            VersionCase{"VeryOld", "0x0B000000", "0x1A200000", "0x00"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(FxhostCli, DialogPictureShowsTheDialogAsLastSeen) {
+  const std::string picture = (dir_ / "dialog.svg").string();
+  const auto run = Fxhost(
+      "run --select 9 --dialog \"type 10 60; click 4; type 19 120; click 1\" --dialog-picture " + picture);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "Dialog picture written to " + picture)) << run.out;
+  std::ifstream file(picture);
+  std::stringstream svg;
+  svg << file.rdbuf();
+  const std::string text = svg.str();
+  EXPECT_EQ(text.rfind("<svg ", 0), 0u) << text;
+  for (const char* shown : {">ZI Rudid v1.06</text>", ">60</text>", ">120</text>", ">Eighth</text>",
+                            ">Remove</text>", ">OK</text>"}) {
+    EXPECT_TRUE(Has(text, shown)) << shown;
+  }
+
+  // No region: no dialog, no picture, and the user is told so.
+  const std::string none = (dir_ / "none.svg").string();
+  const auto without = Fxhost("run --select none --dialog-picture " + none);
+  EXPECT_EQ(without.exit_code, 1);
+  EXPECT_TRUE(Has(without.out, "No dialog was shown, so no dialog picture was written to " + none))
+      << without.out;
+  EXPECT_FALSE(fs::exists(none));
+}
+
 TEST_F(FxhostCli, ExtEntryPointsBehaveTheSame) {
   const auto run = Fxhost("--entry ext run --select 5-8 --start q=60 --stop q=90");
   EXPECT_EQ(run.exit_code, 0) << run.err;

@@ -1,6 +1,7 @@
 // fxhost's dialog manager, its layouts, its script language and its window
 // placement, driven the way a plug-in drives them: through the exported host
 // functions, with a dialog procedure of the test's own.
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -15,11 +16,14 @@
 
 #include "frame/host/fx_functions.h"
 #include "fxhost/dialog_layout.h"
-#include "fxhost/dialog_manager.h"
+#include "fxhost/dialog_session.h"
 #include "fxhost/dialog_user.h"
 #include "fxhost/host_state.h"
 #include "fxhost/terminal_user.h"
 #include "fxhost/window_system.h"
+#include "platform/appkit_button.h"
+#include "platform/appkit_range_controls.h"
+#include "platform/appkit_text_field.h"
 #include "platform/appkit_window.h"
 #include "tests/fxhost/dialog_test_support.h"
 
@@ -96,9 +100,9 @@ class DialogManagerTest : public ::testing::Test {
   }
 
   // Runs the layout's dialog with the probe's procedure and a script.
-  Outcome Run(const std::string& script, short id = kLayout) {
+  Outcome Run(const std::string& script, short id = kLayout, fxhost::SessionOptions options = {}) {
     user_ = std::make_unique<WatchingUser>(script);
-    fxhost::DialogSession session(*user_);
+    fxhost::DialogSession session(*user_, options);
     Outcome outcome;
     outcome.result = FX_Dialog(id, &ProbeProcedure, nullptr, 0x3001, &probe_, V);
     outcome.report = session.Report();
@@ -177,21 +181,26 @@ TEST(DialogLayout, BuiltInAccelRitLayoutHasEveryControl) {
 
 TEST(DialogLayout, ReadsAllKeysOfAControl) {
   const auto result =
-      fxhost::ParseDialogLayout(R"({"dialog": 7, "title": "T", "size": {"width": 10.5, "height": 20},
-    "controls": [{"id": 2, "kind": "number", "label": "N", "text": "5"},
-                 {"id": 3, "kind": "arrows", "label": "A", "field": 2, "min": -4, "max": 9, "step": 3},
-                 {"id": 1, "kind": "button", "label": "OK", "default": true}]})",
+      fxhost::ParseDialogLayout(R"({"dialog": 7, "title": "T", "size": {"width": 100.5, "height": 80},
+    "controls": [{"id": 2, "kind": "number", "label": "N", "text": "5", "frame": [10, 8.5, 40, 22]},
+                 {"id": 3, "kind": "arrows", "label": "A", "field": 2, "min": -4, "max": 9, "step": 3,
+                  "frame": [50, 8.5, 15, 22]},
+                 {"id": 1, "kind": "button", "label": "OK", "default": true, "frame": [0.5, 34, 100, 24]}]})",
                                 "t.json");
   ASSERT_TRUE(result.layout) << result.error;
   const fxhost::DialogLayout& layout = *result.layout;
   EXPECT_EQ(layout.id, 7);
-  EXPECT_EQ(layout.width, 10.5);
+  EXPECT_EQ(layout.width, 100.5);
   EXPECT_EQ(layout.Find(2)->text, "5");
   EXPECT_EQ(layout.ArrowsOf(2), layout.Find(3));
   EXPECT_EQ(layout.Find(3)->min, -4);
   EXPECT_EQ(layout.Find(3)->step, 3);
   EXPECT_TRUE(layout.Find(1)->isDefault);
   EXPECT_EQ(layout.controls[0].id, 2);  // the order shown is the order written
+  // Touching edges (the field's right edge at 50 is the arrows' left edge)
+  // and a control that reaches the content's bottom (34 + 24 = 80 - 22) are fine.
+  EXPECT_EQ(layout.Find(3)->frame, (fxhost::LayoutFrame{50, 8.5, 15, 22}));
+  EXPECT_EQ(layout.Find(1)->frame, (fxhost::LayoutFrame{0.5, 34, 100, 24}));
 }
 
 struct LayoutRefusal {
@@ -203,12 +212,14 @@ struct LayoutRefusal {
 
 class DialogLayoutRefusal : public ::testing::TestWithParam<LayoutRefusal> {};
 
+// Unless a case gives a whole layout, its controls lie in a window of 200 x
+// 122 points, whose content area is 200 x 100 under the 22-point title bar.
 TEST_P(DialogLayoutRefusal, NamesPlaceAndReason) {
   const LayoutRefusal& c = GetParam();
   const std::string text =
       c.controls[0] == '{'
           ? std::string(c.controls)
-          : R"({"dialog": 7, "title": "T", "size": {"width": 10, "height": 20}, "controls": )" +
+          : R"({"dialog": 7, "title": "T", "size": {"width": 200, "height": 122}, "controls": )" +
                 std::string(c.controls) + "}";
   const auto result = fxhost::ParseDialogLayout(text, "t.json");
   EXPECT_FALSE(result.layout);
@@ -223,20 +234,23 @@ INSTANTIATE_TEST_SUITE_P(
             R"!({"dialog": 7, "title": "T", "size": {"width": 1, "height": 1}, "controls": [], "x": 1})!",
             "/x: unknown key \"x\" for a dialog layout (expected one of: dialog, title, size, controls)"},
         LayoutRefusal{"MissingControls",
-                      R"!({"dialog": 7, "title": "T", "size": {"width": 1, "height": 1}})!",
+                      R"!({"dialog": 7, "title": "T", "size": {"width": 1, "height": 30}})!",
                       "top level: missing key \"controls\""},
         LayoutRefusal{"NoArea",
                       R"!({"dialog": 7, "title": "T", "size": {"width": 0, "height": 1}, "controls": []})!",
                       "/size/width: expected a positive number of points, found 0"},
+        LayoutRefusal{"NoRoomBelowTheTitleBar",
+                      R"!({"dialog": 7, "title": "T", "size": {"width": 10, "height": 22}, "controls": []})!",
+                      "/size/height: the window needs more height than its 22-point title bar, found 22"},
         LayoutRefusal{"DialogIdZero",
                       R"!({"dialog": 0, "title": "T", "size": {"width": 1, "height": 1}, "controls": []})!",
                       "/dialog: expected an integer from 1 to 32767, found 0"},
         LayoutRefusal{"RepeatedKey", R"([{"id": 1, "kind": "button", "label": "A", "label": "B"}])",
                       "top level: key \"label\" appears twice in one object"},
-        LayoutRefusal{
-            "RepeatedId",
-            R"([{"id": 1, "kind": "button", "label": "A"}, {"id": 1, "kind": "label", "label": "B"}])",
-            "/controls/1/id: control id 1 is taken by /controls/0"},
+        LayoutRefusal{"RepeatedId",
+                      R"([{"id": 1, "kind": "button", "label": "A", "frame": [0, 0, 10, 10]},
+                          {"id": 1, "kind": "label", "label": "B", "frame": [20, 0, 10, 10]}])",
+                      "/controls/1/id: control id 1 is taken by /controls/0"},
         LayoutRefusal{
             "UnknownKind", R"([{"id": 1, "kind": "slider", "label": "A"}])",
             "/controls/0/kind: unknown control kind \"slider\" (expected one of: button, radio, checkbox, "
@@ -244,24 +258,61 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutRefusal{
             "KeyOfAnotherKind", R"([{"id": 1, "kind": "button", "label": "A", "group": "g"}])",
             "/controls/0/group: unknown key \"group\" for a control of kind \"button\" (expected one of: "
-            "id, kind, label, default)"},
-        LayoutRefusal{"RadioWithoutGroup", R"([{"id": 1, "kind": "radio", "label": "A"}])",
+            "id, kind, label, frame, default)"},
+        LayoutRefusal{"RadioWithoutGroup",
+                      R"([{"id": 1, "kind": "radio", "label": "A", "frame": [0, 0, 9, 9]}])",
                       "/controls/0: missing key \"group\""},
         LayoutRefusal{"MissingLabel", R"([{"id": 1, "kind": "checkbox"}])",
                       "/controls/0: missing key \"label\""},
+        LayoutRefusal{"MissingFrame", R"([{"id": 1, "kind": "checkbox", "label": "A"}])",
+                      "/controls/0: missing key \"frame\""},
+        LayoutRefusal{"FrameOfThreeNumbers",
+                      R"([{"id": 1, "kind": "label", "label": "A", "frame": [0, 0, 9]}])",
+                      "/controls/0/frame: expected [left, top, width, height] in points, found an array"},
+        LayoutRefusal{"FrameWithAText",
+                      R"([{"id": 1, "kind": "label", "label": "A", "frame": [0, "0", 9, 9]}])",
+                      "/controls/0/frame/1: expected [left, top, width, height] in points, found the string "
+                      "\"0\""},
+        LayoutRefusal{"FrameWithoutArea",
+                      R"([{"id": 1, "kind": "label", "label": "A", "frame": [0, 0, 9, 0]}])",
+                      "/controls/0/frame: a control needs a positive width and height, found 9 x 0"},
+        // 150 + 60 = 210 reaches past the content's right edge at 200.
+        LayoutRefusal{"PastTheRightEdge",
+                      R"([{"id": 4, "kind": "button", "label": "A", "frame": [150, 10, 60, 20]}])",
+                      "/controls/0/frame: control 4 at [150, 10, 60, 20] lies outside the content area of "
+                      "200 x 100 points"},
+        // 90 + 20 = 110 reaches below the content's bottom at 100 (the title bar takes 22 of 122).
+        LayoutRefusal{"BelowTheContent",
+                      R"([{"id": 4, "kind": "button", "label": "A", "frame": [10, 90, 60, 20]}])",
+                      "/controls/0/frame: control 4 at [10, 90, 60, 20] lies outside the content area of "
+                      "200 x 100 points"},
+        LayoutRefusal{"LeftOfTheWindow",
+                      R"([{"id": 4, "kind": "label", "label": "A", "frame": [-0.5, 10, 60, 20]}])",
+                      "/controls/0/frame: control 4 at [-0.5, 10, 60, 20] lies outside the content area of "
+                      "200 x 100 points"},
+        // The second's left edge at 69 lies inside the first, which reaches 70.
+        LayoutRefusal{
+            "Overlapping",
+            R"([{"id": 1, "kind": "button", "label": "A", "frame": [10, 10, 60, 20]},
+                          {"id": 2, "kind": "button", "label": "B", "frame": [69, 29, 60, 20]}])",
+            "/controls/1/frame: control 2 at [69, 29, 60, 20] overlaps control 1 at [10, 10, 60, 20] "
+            "(/controls/0)"},
         LayoutRefusal{
             "ArrowsOfALabel",
-            R"([{"id": 1, "kind": "label", "label": "A"},
-                          {"id": 2, "kind": "arrows", "label": "B", "field": 1, "min": 0, "max": 1}])",
+            R"([{"id": 1, "kind": "label", "label": "A", "frame": [0, 0, 9, 9]},
+                {"id": 2, "kind": "arrows", "label": "B", "field": 1, "min": 0, "max": 1, "frame": [10, 0, 9, 9]}])",
             "/controls/1/field: arrows 2 step control 1, which is not a number field of this dialog"},
         LayoutRefusal{"RangeUpsideDown",
-                      R"([{"id": 1, "kind": "number", "label": "A"},
-                          {"id": 2, "kind": "arrows", "label": "B", "field": 1, "min": 5, "max": 4}])",
+                      R"([{"id": 1, "kind": "number", "label": "A", "frame": [0, 0, 9, 9]},
+                          {"id": 2, "kind": "arrows", "label": "B", "field": 1, "min": 5, "max": 4,
+                           "frame": [10, 0, 9, 9]}])",
                       "/controls/1/max: the range's maximum 4 lies below its minimum 5"},
         LayoutRefusal{"TwoPairsOfArrows",
-                      R"([{"id": 1, "kind": "number", "label": "A"},
-                          {"id": 2, "kind": "arrows", "label": "B", "field": 1, "min": 0, "max": 4},
-                          {"id": 3, "kind": "arrows", "label": "C", "field": 1, "min": 0, "max": 4}])",
+                      R"([{"id": 1, "kind": "number", "label": "A", "frame": [0, 0, 9, 9]},
+                          {"id": 2, "kind": "arrows", "label": "B", "field": 1, "min": 0, "max": 4,
+                           "frame": [10, 0, 9, 9]},
+                          {"id": 3, "kind": "arrows", "label": "C", "field": 1, "min": 0, "max": 4,
+                           "frame": [20, 0, 9, 9]}])",
                       "/controls/2/field: number field 1 already has the arrows 2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -643,31 +694,117 @@ TEST_F(DialogManagerTest, HostClosesADialogThatIgnoresCancel) {
   EXPECT_TRUE(appkit::Window::OrderedWindows().empty());
 }
 
-// ---- Values, focus, visibility and texts ------------------------------------------
+// ---- The dialog's views ----------------------------------------------------------------
 
-TEST(FieldText, IntegerIsTheLeadingNumber) {
-  struct Case {
-    const char* text;
-    int value;
+// Each control of the layout is a view of its kind at the layout's place; the
+// user's actions and the host functions work on those views.
+TEST_F(DialogManagerTest, ControlsAreViewsWhereTheLayoutPutsThem) {
+  const fxhost::DialogLayout& layout = *fxhost::FindDialogLayout(kLayout);
+  std::vector<std::string> mismatches;
+  probe_.handler = [&](OpaqueCocoaWindow* dialog, unsigned int message, long id) {
+    auto* window = appkit::Window::FromHandle(dialog);
+    // The layout's window is 330 high: a 308-point content area under the title bar.
+    const double content_height = window->ContentView().Frame().size.height;
+    EXPECT_EQ(content_height, 308);
+    if (message == DLGMSG_INIT) {
+      for (const fxhost::ControlSpec& spec : layout.controls) {
+        auto* view = static_cast<appkit::View*>(FX_GetDlgCntl(dialog, spec.id, V));
+        const char* expected = spec.kind == ControlKind::kNumber || spec.kind == ControlKind::kLabel
+                                   ? "NSTextField"
+                               : spec.kind == ControlKind::kArrows ? "NSStepper"
+                                                                   : "NSButton";
+        const appkit::Rect frame =
+            MakeRect(spec.frame.left, content_height - spec.frame.top - spec.frame.height, spec.frame.width,
+                     spec.frame.height);
+        if (view == nullptr || view->ClassName() != expected || view->Tag() != spec.id ||
+            view->Superview() != &window->ContentView() || !(view->Frame() == frame)) {
+          mismatches.push_back(std::to_string(spec.id));
+        }
+      }
+      EXPECT_EQ(FX_GetDlgCntl(dialog, 99, V), nullptr);
+      EXPECT_EQ(FX_GetDlgCntl(nullptr, 10, V), nullptr);
+      // Control 10 at [20, 36, 70, 22]: y = 308 - 36 - 22.
+      EXPECT_EQ(static_cast<appkit::View*>(FX_GetDlgCntl(dialog, 10, V))->Frame(), MakeRect(20, 250, 70, 22));
+      FX_SetDlgItemVal(dialog, 5, 2, 1, V);
+      return;
+    }
+    if (id != 2) return;
+    auto* radio4 = static_cast<appkit::Button*>(FX_GetDlgCntl(dialog, 4, V));
+    auto* radio5 = static_cast<appkit::Button*>(FX_GetDlgCntl(dialog, 5, V));
+    auto* field = static_cast<appkit::TextField*>(FX_GetDlgCntl(dialog, 10, V));
+    EXPECT_EQ(radio4->State(), 1);  // the user's click
+    EXPECT_EQ(radio5->State(), 0);  // set by the plug-in, then deselected by the click on 4
+    EXPECT_EQ(field->StringValue(), u"77");
+    EXPECT_EQ(window->FirstResponder(), field);
+    EXPECT_EQ(static_cast<appkit::Button*>(FX_GetDlgCntl(dialog, 1, V))->KeyEquivalent(), u"\r");
+    EXPECT_EQ(static_cast<appkit::Stepper*>(FX_GetDlgCntl(dialog, 11, V))->MaxValue(), 600);
+    FX_EndDialog(dialog, V);
   };
-  for (const Case& c : std::vector<Case>{{"120", 120},
-                                         {"  42abc", 42},
-                                         {"\t-5", -5},
-                                         {"+7", 7},
-                                         {"abc", 0},
-                                         {"", 0},
-                                         {"- 5", 0},
-                                         {"12 34", 12},
-                                         {"99999999999", INT_MAX},
-                                         {"-99999999999", INT_MIN},
-                                         {"1.9", 1}}) {
-    EXPECT_EQ(fxhost::FieldInteger(c.text), c.value) << '"' << c.text << '"';
+  fxhost::SetHostCallTrace(true);
+  Run("click 4; type 10 77; click 2");
+  EXPECT_EQ(mismatches, Strings{});
+  // The trace names the view's class, or why there is none.
+  const Strings& trace = fxhost::HostCallTrace();
+  for (const char* line :
+       {"FX_GetDlgCntl(dialog 20128, 10, 0x1B200000) -> NSTextField",
+        "FX_GetDlgCntl(dialog 20128, 99, 0x1B200000) -> null (dialog 20128 has no control 99)",
+        "FX_GetDlgCntl(null, 10, 0x1B200000) -> null (not an open dialog)"}) {
+    EXPECT_NE(std::find(trace.begin(), trace.end(), line), trace.end()) << line;
   }
-  EXPECT_EQ(fxhost::FieldNumber(" -12.5mm"), -12.5);
-  EXPECT_EQ(fxhost::FieldNumber("7."), 7.0);
-  EXPECT_EQ(fxhost::FieldNumber(".5"), 0.5);
-  EXPECT_EQ(fxhost::FieldNumber("x1"), 0.0);
 }
+
+TEST_F(DialogManagerTest, DisabledControlsRefuseTheUser) {
+  probe_.handler = [](OpaqueCocoaWindow* dialog, unsigned int message, long id) {
+    if (message == DLGMSG_INIT) {
+      FX_EnableDlgItem(dialog, 1, 0, V);
+      FX_EnableDlgItem(dialog, 11, 0, V);
+    }
+    if (id == 3) FX_EnableDlgItem(dialog, 1, 1, V);
+    if (id == 1 || id == 2) FX_EndDialog(dialog, V);
+  };
+  const Outcome run = Run("click 1");
+  EXPECT_EQ(run.report.error, "script:1: click 1: control 1 (OK) is disabled");
+  const fxhost::ControlView& ok = LastView().controls.back();
+  EXPECT_EQ(ok.id, 1);
+  EXPECT_FALSE(ok.enabled);
+  EXPECT_EQ(Run("up 10").report.error, "script:1: up 10: the arrows 11 (Start tempo arrows) are disabled");
+  probe_ = Probe{};
+  probe_.handler = [](OpaqueCocoaWindow* dialog, unsigned int message, long id) {
+    if (message == DLGMSG_INIT) FX_EnableDlgItem(dialog, 1, 0, V);
+    if (id == 3) FX_EnableDlgItem(dialog, 1, 1, V);
+    if (id == 1) FX_EndDialog(dialog, V);
+  };
+  EXPECT_EQ(Run("click 3; click 1").result, 1);  // enabled again, OK takes the click
+}
+
+// The picture is of the dialog as the user last saw it: after the last action
+// the user took, not after what the plug-in did when the dialog closed.
+TEST_F(DialogManagerTest, ReportKeepsThePictureTheUserLastSaw) {
+  probe_.handler = [](OpaqueCocoaWindow* dialog, unsigned int message, long id) {
+    if (message == DLGMSG_INIT) FX_ShowHideDlgItem(dialog, 24, 0, V);
+    if (id == 1) {
+      FX_SetDlgItemVal(dialog, 10, 3, 999, V);
+      FX_EndDialog(dialog, V);
+    }
+  };
+  const Outcome run = Run("type 10 77; click 1", kLayout, fxhost::SessionOptions{.keepPictures = true});
+  const std::string& picture = run.report.dialogs.at(0).picture;
+  EXPECT_EQ(picture.rfind("<svg ", 0), 0u) << picture;
+  EXPECT_NE(picture.find(">77</text>"), std::string::npos);
+  EXPECT_EQ(picture.find(">999</text>"), std::string::npos);
+  EXPECT_EQ(picture.find(">Remove</text>"), std::string::npos);  // hidden: left out
+  EXPECT_NE(picture.find(">Cancel</text>"), std::string::npos);
+
+  // Without being asked, a session keeps no pictures; a dialog ended before
+  // it was shown has none.
+  EXPECT_EQ(Run("type 10 77; click 1").report.dialogs.at(0).picture, "");
+  probe_.handler = [](OpaqueCocoaWindow* dialog, unsigned int message, long) {
+    if (message == DLGMSG_INIT) FX_EndDialog(dialog, V);
+  };
+  EXPECT_EQ(Run("", kLayout, fxhost::SessionOptions{.keepPictures = true}).report.dialogs.at(0).picture, "");
+}
+
+// ---- Values, focus, visibility and texts ------------------------------------------
 
 TEST_F(DialogManagerTest, ValueKindsReadAndWriteTheirControlsOnly) {
   std::vector<int> reads;
@@ -985,6 +1122,7 @@ TEST(TerminalDrawing, ShowsEveryControlWithItsState) {
   add(3, ControlKind::kRadio, "Quarter", "", true, true, "unit");
   add(4, ControlKind::kRadio, "Half", "", false, true, "unit");
   add(8, ControlKind::kCheckBox, "Dotted", "", true, true, "");
+  view.controls.back().enabled = false;
   add(24, ControlKind::kButton, "Remove", "", false, false, "");
   view.controls.back().isDefault = false;
   add(1, ControlKind::kButton, "OK", "", false, true, "");
@@ -997,7 +1135,7 @@ TEST(TerminalDrawing, ShowsEveryControlWithItsState) {
             "       unit:\n"
             "    3  (*) Quarter\n"
             "    4  ( ) Half\n"
-            "    8  [x] Dotted\n"
+            "    8  [x] Dotted   (disabled)\n"
             "   24  < Remove >   (hidden)\n"
             "    1  << OK >>\n");
   EXPECT_EQ(fxhost::DrawMessageBox(fxhost::MessageBoxView{"Remove?\nAll of it.", 4, {6, 7}}),

@@ -1,11 +1,12 @@
-#include "fxhost/cli/svg_text.h"
+#include "fxhost/svg_text.h"
 
 #include <cstdio>
 
-namespace fxhost::cli {
+namespace fxhost {
 
-std::string SvgEscape(const std::string& text) {
+std::string SvgEscape(std::string_view text) {
   std::string out;
+  out.reserve(text.size());
   for (char c : text) {
     switch (c) {
       case '<': out += "&lt;"; break;
@@ -24,4 +25,4 @@ std::string SvgNumber(double value) {
   return text;
 }
 
-}  // namespace fxhost::cli
+}  // namespace fxhost
