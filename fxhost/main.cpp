@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
       "  fxhost run --score my.json --select 2:512-4:end --remove  remove the tempo marks there\n"
       "  fxhost run --select 5-8 --dialog \"type 10 80; type 19 160; click 1\"\n"
       "  fxhost run --select 5-8                                   work the dialog yourself\n"
+      "  fxhost run --select 5-8 --start q=60 --stop q=90 --dialog-picture dialog.svg\n"
       "Dialog actions: click ID, set ID on|off, type ID TEXT, up ID, down ID, answer yes|no|ok, move X Y.");
 
   auto* layout = app.add_subcommand(
