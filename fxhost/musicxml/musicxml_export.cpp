@@ -1,0 +1,363 @@
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <numeric>
+#include <tuple>
+
+#include "fxhost/musicxml/musicxml_score.h"
+#include "fxhost/musicxml/mxl_archive.h"
+#include "fxhost/musicxml/source_score.h"
+#include "fxhost/musicxml/tempo_value.h"
+
+namespace fxhost::musicxml {
+
+namespace {
+
+// Programs that play MusicXML keep tempos between these (quarters per minute).
+constexpr double kPlayableLow = 5, kPlayableHigh = 999;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+struct Edit {
+  std::size_t offset;
+  std::size_t erase;
+  std::string insert;
+};
+
+struct Placed {
+  int measure;  // 1-based
+  std::int64_t position;
+  std::int32_t realTempo;
+  std::size_t order;
+};
+
+std::string SoundElement(std::int32_t realTempo) {
+  return "<sound tempo=\"" + QuartersPerMinuteText(realTempo) + "\"/>";
+}
+
+std::string Duration(const char* element, const Fraction& quarters, const Fraction& divisions) {
+  const Fraction count = quarters * divisions;
+  return "<" + std::string(element) + "><duration>" + std::to_string(count.numerator()) + "</duration></" +
+         element + ">";
+}
+
+class Exporter {
+ public:
+  Exporter(const SourceScore& source, const Document& document, std::vector<std::string>& warnings)
+      : s_(source), document_(document), warnings_(warnings) {
+    starts_.push_back(0);
+    for (const SourceScore::Measure& m : s_.measures) starts_.push_back(starts_.back() + m.duration);
+  }
+
+  std::string Run();
+
+ private:
+  std::int64_t Start(int measure) const { return starts_[static_cast<std::size_t>(measure) - 1]; }
+  int MeasureCount() const { return static_cast<int>(s_.measures.size()); }
+  std::optional<std::pair<int, std::int64_t>> Place(int owner, std::int64_t position) const;
+  std::optional<std::int32_t> TempoInForce(std::int64_t at) const;
+
+  void StripTempo(const pugi::xml_node& sound);
+  void SetTempo(const SourceScore::Mark& mark, std::int32_t realTempo);
+  void InsertBefore(const pugi::xml_node& anchor, const std::string& elements);
+  void InsertAtEnd(const pugi::xml_node& element, const std::string& elements);
+  void InsertIntoMeasure(int measure, const std::vector<Placed>& records);
+
+  std::size_t ValueEnd(std::size_t valueOffset) const {
+    const char quote = s_.text[valueOffset - 1];
+    return s_.text.find(quote, valueOffset);
+  }
+  std::string IndentBefore(std::size_t offset) const;
+
+  const SourceScore& s_;
+  const Document& document_;
+  std::vector<std::string>& warnings_;
+  std::vector<std::int64_t> starts_;  // [m - 1] = EDU from the score's start to measure m; one past the end
+  std::vector<std::pair<std::int64_t, std::int32_t>> curve_;  // the records after the run, in playback order
+  std::vector<Edit> edits_;
+};
+
+// Where playback meets a record: a measure of the score and a position
+// inside it; the end of the score counts as the end of the last measure.
+std::optional<std::pair<int, std::int64_t>> Exporter::Place(int owner, std::int64_t position) const {
+  if (owner < 1 || owner > MeasureCount() + 1 || position < 0) return std::nullopt;
+  const std::int64_t at = Start(owner) + position;
+  const std::int64_t end = starts_.back();
+  if (at > end) return std::nullopt;
+  if (at == end) return std::make_pair(MeasureCount(), s_.measures.back().duration + std::int64_t{0});
+  // The last measure starting at or before `at`: measures of length 0 there are passed over.
+  const auto after = std::upper_bound(starts_.begin(), starts_.end() - 1, at);
+  const int measure = static_cast<int>(after - starts_.begin());
+  return std::make_pair(measure, at - Start(measure));
+}
+
+std::optional<std::int32_t> Exporter::TempoInForce(std::int64_t at) const {
+  const auto after = std::upper_bound(curve_.begin(), curve_.end(), at,
+                                      [](std::int64_t x, const auto& step) { return x < step.first; });
+  if (after == curve_.begin()) return std::nullopt;
+  return std::prev(after)->second;
+}
+
+std::string Exporter::IndentBefore(std::size_t offset) const {
+  std::size_t start = offset;
+  while (start > 0 && (s_.text[start - 1] == ' ' || s_.text[start - 1] == '\t')) --start;
+  if (start == 0 || s_.text[start - 1] != '\n') return {};
+  return "\n" + s_.text.substr(start, offset - start);
+}
+
+void Exporter::StripTempo(const pugi::xml_node& sound) {
+  const pugi::xml_attribute tempo = sound.attribute("tempo");
+  const std::size_t value = s_.ValueOffset(tempo);
+  if (value == std::string::npos) return;
+  // Back from the value over the quote, '=' and blanks to the name, and over
+  // the blanks before the name.
+  std::size_t at = value - 1;
+  while (at > 0 && (IsBlank(s_.text[at - 1]) || s_.text[at - 1] == '=')) --at;
+  at -= std::strlen("tempo");
+  while (at > 0 && IsBlank(s_.text[at - 1])) --at;
+  edits_.push_back(Edit{at, ValueEnd(value) + 1 - at, ""});
+}
+
+void Exporter::SetTempo(const SourceScore::Mark& mark, std::int32_t realTempo) {
+  const std::string qpm = QuartersPerMinuteText(realTempo);
+  pugi::xml_node sound =
+      std::strcmp(mark.element.name(), "sound") == 0 ? mark.element : mark.element.child("sound");
+  if (sound) {
+    const pugi::xml_attribute tempo = sound.attribute("tempo");
+    const std::size_t value = tempo ? s_.ValueOffset(tempo) : std::string::npos;
+    if (value != std::string::npos) {
+      edits_.push_back(Edit{value, ValueEnd(value) - value, qpm});
+    } else {
+      edits_.push_back(Edit{s_.ElementOffset(sound) + 1 + std::strlen("sound"), 0, " tempo=\"" + qpm + "\""});
+    }
+    return;
+  }
+  // A direction without <sound>: it goes last, but before <listening>.
+  if (const pugi::xml_node listening = mark.element.child("listening")) {
+    InsertBefore(listening, SoundElement(realTempo));
+  } else {
+    InsertAtEnd(mark.element, SoundElement(realTempo));
+  }
+}
+
+void Exporter::InsertBefore(const pugi::xml_node& anchor, const std::string& elements) {
+  const std::size_t at = s_.ElementOffset(anchor);
+  std::string indent = IndentBefore(at);
+  edits_.push_back(Edit{at, 0, elements + (indent.empty() ? "" : indent)});
+}
+
+void Exporter::InsertAtEnd(const pugi::xml_node& element, const std::string& elements) {
+  const std::string name = element.name();
+  const std::size_t start = s_.ElementOffset(element);
+  pugi::xml_node last;
+  for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_element) last = child;
+  }
+  const pugi::xml_node first = element.first_child().type() == pugi::node_element
+                                   ? element.first_child()
+                                   : element.first_child().next_sibling();
+  std::string childIndent =
+      first && first.type() == pugi::node_element ? IndentBefore(s_.ElementOffset(first)) : std::string();
+  if (childIndent.empty() && !IndentBefore(start).empty()) childIndent = IndentBefore(start) + "  ";
+  const std::size_t close = s_.text.find("</" + name, last ? s_.ElementOffset(last) : start);
+  // <measure .../> with nothing inside: open it.
+  const std::size_t tagEnd = s_.text.find('>', start);
+  if (!last && tagEnd != std::string::npos && tagEnd > 0 && s_.text[tagEnd - 1] == '/' &&
+      (close == std::string::npos || close > tagEnd)) {
+    edits_.push_back(
+        Edit{tagEnd - 1, 2, ">" + childIndent + elements + IndentBefore(start) + "</" + name + ">"});
+    return;
+  }
+  if (close == std::string::npos) return;
+  std::size_t at = close;
+  while (at > 0 && IsBlank(s_.text[at - 1])) --at;
+  edits_.push_back(Edit{at, 0, childIndent + elements});
+}
+
+// Puts records (positions in EDU inside the measure, in order) into the
+// first part's measure: each before the first element that starts at its
+// point of time; the rest after the last element, reached by <backup> or
+// <forward> from where the measure's content ends.
+void Exporter::InsertIntoMeasure(int measure, const std::vector<Placed>& records) {
+  const SourceScore::Measure& m = s_.measures[static_cast<std::size_t>(measure) - 1];
+  std::vector<bool> done(records.size(), false);
+  std::optional<Fraction> divisions = m.divisions;
+  Fraction cursor;
+  auto takeDue = [&](const pugi::xml_node& anchor) {
+    std::string due;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      if (!done[i] && EduToQuarters(records[i].position) == cursor) {
+        due += SoundElement(records[i].realTempo);
+        done[i] = true;
+      }
+    }
+    if (!due.empty()) InsertBefore(anchor, due);
+  };
+  auto duration = [&](const pugi::xml_node& holder) {
+    const auto value = ParseDecimal(holder.child("duration").child_value());
+    return value && divisions ? *value / *divisions : Fraction();
+  };
+  for (pugi::xml_node child = m.node.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) continue;
+    const std::string_view name = child.name();
+    // A tempo before the measure's attributes would come before its divisions
+    // and time signature; a mark at the measure's start goes after them.
+    if (name != "attributes" && name != "print") takeDue(child);
+    if (name == "note" && !child.child("grace") && !child.child("chord")) {
+      cursor = cursor + duration(child);
+    } else if (name == "backup") {
+      cursor = std::max(Fraction(), cursor - duration(child));
+    } else if (name == "forward") {
+      cursor = cursor + duration(child);
+    } else if (name == "attributes") {
+      if (const auto d = ParseDecimal(child.child("divisions").child_value()); d && *d > Fraction())
+        divisions = *d;
+    }
+  }
+  std::string tail;
+  Fraction at = cursor;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (done[i]) continue;
+    const Fraction target = EduToQuarters(records[i].position);
+    if (!(target == at)) {
+      const Fraction step = target < at ? at - target : target - at;
+      // The step must be a whole number of divisions; where it is not, the
+      // divisions are refined for the step and restored after it.
+      const Fraction base = divisions.value_or(Fraction::Whole(1));
+      const Fraction count = step * base;
+      Fraction used = base;
+      std::string restore;
+      if (!count.IsInteger()) {
+        used = base * Fraction::Whole(count.denominator());
+        tail += "<attributes><divisions>" + std::to_string(used.Floor()) + "</divisions></attributes>";
+        if (divisions)
+          restore = "<attributes><divisions>" + std::to_string(base.Floor()) + "</divisions></attributes>";
+        if (!base.IsInteger()) used = used * Fraction::Whole(base.denominator());
+      }
+      tail += Duration(target < at ? "backup" : "forward", step, used);
+      tail += SoundElement(records[i].realTempo);
+      tail += restore;
+    } else {
+      tail += SoundElement(records[i].realTempo);
+    }
+    at = target;
+  }
+  if (!tail.empty()) InsertAtEnd(m.node, tail);
+}
+
+std::string Exporter::Run() {
+  // The records now, and which of them were read from the file (matched one
+  // to one by measure, position and tempo).
+  std::map<std::tuple<int, std::int64_t, std::int32_t>, int> imported;
+  for (const SourceScore::Record& r : s_.records) ++imported[{r.measure, r.position, r.realTempo}];
+  std::vector<Placed> written;
+  std::map<std::tuple<int, std::int64_t, std::int32_t>, int> kept;
+  std::size_t order = 0;
+  for (std::uint16_t owner : document_.TempoOwners()) {
+    for (const EDTTempo& record : document_.TempoRecords(owner)) {
+      const auto key =
+          std::make_tuple(static_cast<int>(owner), std::int64_t{record.position}, record.realTempo);
+      if (auto it = imported.find(key); it != imported.end() && it->second > 0) {
+        --it->second;
+        ++kept[key];
+      } else if (const auto place = Place(owner, record.position)) {
+        written.push_back(Placed{place->first, place->second, record.realTempo, order});
+      } else {
+        warnings_.push_back(
+            "the tempo record of measure #" + std::to_string(owner) + " at " +
+            std::to_string(record.position) +
+            " EDU lies outside the score; MusicXML has no place for it, so it was not written");
+      }
+      if (const auto place = Place(owner, record.position)) {
+        curve_.emplace_back(Start(place->first) + place->second, record.realTempo);
+      }
+      const double qpm = QuartersPerMinute(record.realTempo);
+      if (qpm < kPlayableLow - 0.001 || qpm > kPlayableHigh) {
+        warnings_.push_back("the tempo record of measure #" + std::to_string(owner) + " at " +
+                            std::to_string(record.position) + " EDU is " +
+                            QuartersPerMinuteText(record.realTempo) +
+                            " quarters per minute; programs such as MuseScore play only 5 to 999");
+      }
+      ++order;
+    }
+  }
+  std::stable_sort(curve_.begin(), curve_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+
+  // Records read from the file that are gone.
+  for (const SourceScore::Record& r : s_.records) {
+    auto it = kept.find({r.measure, r.position, r.realTempo});
+    if (it != kept.end() && it->second > 0) {
+      --it->second;
+      continue;
+    }
+    const auto place = Place(r.measure, r.position);
+    for (const SourceScore::Mark& mark : r.marks) {
+      if (!mark.metronomePlays) {
+        StripTempo(mark.element);
+        continue;
+      }
+      // A metronome mark plays unless a sound tempo says otherwise: it takes
+      // the record written at its place, if any (playback follows the last of
+      // several), or else restates the tempo in force there.
+      std::optional<std::int32_t> tempo;
+      for (auto w = written.rbegin(); place && w != written.rend(); ++w) {
+        if (w->measure == place->first && w->position == place->second) {
+          tempo = w->realTempo;
+          written.erase(std::next(w).base());
+          break;
+        }
+      }
+      if (!tempo && place) tempo = TempoInForce(Start(place->first) + place->second);
+      if (tempo) {
+        SetTempo(mark, *tempo);
+      } else {
+        warnings_.push_back(
+            s_.name + ": " + s_.Line(s_.ElementOffset(mark.element)) +
+            ": the metronome mark still sets the tempo for other programs (no tempo is in force "
+            "there to replace it with)");
+      }
+    }
+  }
+
+  std::map<int, std::vector<Placed>> byMeasure;
+  for (const Placed& p : written) byMeasure[p.measure].push_back(p);
+  for (auto& [measure, records] : byMeasure) {
+    std::stable_sort(records.begin(), records.end(),
+                     [](const Placed& a, const Placed& b) { return a.position < b.position; });
+    InsertIntoMeasure(measure, records);
+  }
+
+  std::stable_sort(edits_.begin(), edits_.end(),
+                   [](const Edit& a, const Edit& b) { return a.offset < b.offset; });
+  std::string text;
+  text.reserve(s_.text.size() + edits_.size() * 32);
+  std::size_t copied = 0;
+  for (const Edit& edit : edits_) {
+    if (edit.offset < copied) continue;  // overlaps an edit already made
+    text.append(s_.text, copied, edit.offset - copied);
+    text += edit.insert;
+    copied = edit.offset + edit.erase;
+  }
+  text.append(s_.text, copied, std::string::npos);
+  return text;
+}
+
+}  // namespace
+
+Result<ExportedScore> ExportMusicXml(const SourceScore& source, const Document& document, bool compressed) {
+  ExportedScore exported;
+  Exporter exporter(source, document, exported.warnings);
+  const std::string bytes = EncodeText(exporter.Run(), source.encoding);
+  if (!compressed) {
+    exported.bytes = bytes;
+    return exported;
+  }
+  Result<std::string> archive = source.compressed ? ReplaceMxlRootFile(source.archive, source.rootName, bytes)
+                                                  : NewMxlArchive("score.musicxml", bytes);
+  if (!archive) return archive.failure();
+  exported.bytes = std::move(*archive);
+  return exported;
+}
+
+}  // namespace fxhost::musicxml
