@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <numeric>
@@ -35,6 +36,15 @@ std::string SoundElement(std::int32_t realTempo) {
   return "<sound tempo=\"" + QuartersPerMinuteText(realTempo) + "\"/>";
 }
 
+// A decimal as written in a file: divisions read from one are decimals.
+std::string DecimalText(const Fraction& value) {
+  if (value.IsInteger()) return std::to_string(value.numerator());
+  char text[48];
+  std::snprintf(text, sizeof text, "%.10g",
+                static_cast<double>(value.numerator()) / static_cast<double>(value.denominator()));
+  return text;
+}
+
 std::string Duration(const char* element, const Fraction& quarters, const Fraction& divisions) {
   const Fraction count = quarters * divisions;
   return "<" + std::string(element) + "><duration>" + std::to_string(count.numerator()) + "</duration></" +
@@ -59,8 +69,9 @@ class Exporter {
 
   void StripTempo(const pugi::xml_node& sound);
   void SetTempo(const SourceScore::Mark& mark, std::int32_t realTempo);
-  void InsertBefore(const pugi::xml_node& anchor, const std::string& elements);
-  void InsertAtEnd(const pugi::xml_node& element, const std::string& elements);
+  // Elements go one to a line, indented as their new siblings are.
+  void InsertBefore(const pugi::xml_node& anchor, const std::vector<std::string>& elements);
+  void InsertAtEnd(const pugi::xml_node& element, const std::vector<std::string>& elements);
   void InsertIntoMeasure(int measure, const std::vector<Placed>& records);
 
   std::size_t ValueEnd(std::size_t valueOffset) const {
@@ -134,44 +145,48 @@ void Exporter::SetTempo(const SourceScore::Mark& mark, std::int32_t realTempo) {
   }
   // A direction without <sound>: it goes last, but before <listening>.
   if (const pugi::xml_node listening = mark.element.child("listening")) {
-    InsertBefore(listening, SoundElement(realTempo));
+    InsertBefore(listening, {SoundElement(realTempo)});
   } else {
-    InsertAtEnd(mark.element, SoundElement(realTempo));
+    InsertAtEnd(mark.element, {SoundElement(realTempo)});
   }
 }
 
-void Exporter::InsertBefore(const pugi::xml_node& anchor, const std::string& elements) {
-  const std::size_t at = s_.ElementOffset(anchor);
-  std::string indent = IndentBefore(at);
-  edits_.push_back(Edit{at, 0, elements + (indent.empty() ? "" : indent)});
+std::string Joined(const std::vector<std::string>& elements, const std::string& separator) {
+  std::string text;
+  for (const std::string& element : elements) text += (text.empty() ? "" : separator) + element;
+  return text;
 }
 
-void Exporter::InsertAtEnd(const pugi::xml_node& element, const std::string& elements) {
+void Exporter::InsertBefore(const pugi::xml_node& anchor, const std::vector<std::string>& elements) {
+  const std::size_t at = s_.ElementOffset(anchor);
+  const std::string indent = IndentBefore(at);
+  edits_.push_back(Edit{at, 0, Joined(elements, indent) + indent});
+}
+
+void Exporter::InsertAtEnd(const pugi::xml_node& element, const std::vector<std::string>& elements) {
   const std::string name = element.name();
   const std::size_t start = s_.ElementOffset(element);
-  pugi::xml_node last;
+  pugi::xml_node first, last;
   for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-    if (child.type() == pugi::node_element) last = child;
+    if (child.type() != pugi::node_element) continue;
+    if (!first) first = child;
+    last = child;
   }
-  const pugi::xml_node first = element.first_child().type() == pugi::node_element
-                                   ? element.first_child()
-                                   : element.first_child().next_sibling();
-  std::string childIndent =
-      first && first.type() == pugi::node_element ? IndentBefore(s_.ElementOffset(first)) : std::string();
-  if (childIndent.empty() && !IndentBefore(start).empty()) childIndent = IndentBefore(start) + "  ";
+  std::string indent = first ? IndentBefore(s_.ElementOffset(first)) : std::string();
+  if (indent.empty() && !IndentBefore(start).empty()) indent = IndentBefore(start) + "  ";
+  const std::string inserted = indent + Joined(elements, indent);
   const std::size_t close = s_.text.find("</" + name, last ? s_.ElementOffset(last) : start);
-  // <measure .../> with nothing inside: open it.
+  // An element written empty (<measure .../>): open it.
   const std::size_t tagEnd = s_.text.find('>', start);
   if (!last && tagEnd != std::string::npos && tagEnd > 0 && s_.text[tagEnd - 1] == '/' &&
       (close == std::string::npos || close > tagEnd)) {
-    edits_.push_back(
-        Edit{tagEnd - 1, 2, ">" + childIndent + elements + IndentBefore(start) + "</" + name + ">"});
+    edits_.push_back(Edit{tagEnd - 1, 2, ">" + inserted + IndentBefore(start) + "</" + name + ">"});
     return;
   }
   if (close == std::string::npos) return;
   std::size_t at = close;
   while (at > 0 && IsBlank(s_.text[at - 1])) --at;
-  edits_.push_back(Edit{at, 0, childIndent + elements});
+  edits_.push_back(Edit{at, 0, inserted});
 }
 
 // Puts records (positions in EDU inside the measure, in order) into the
@@ -184,10 +199,10 @@ void Exporter::InsertIntoMeasure(int measure, const std::vector<Placed>& records
   std::optional<Fraction> divisions = m.divisions;
   Fraction cursor;
   auto takeDue = [&](const pugi::xml_node& anchor) {
-    std::string due;
+    std::vector<std::string> due;
     for (std::size_t i = 0; i < records.size(); ++i) {
       if (!done[i] && EduToQuarters(records[i].position) == cursor) {
-        due += SoundElement(records[i].realTempo);
+        due.push_back(SoundElement(records[i].realTempo));
         done[i] = true;
       }
     }
@@ -214,33 +229,33 @@ void Exporter::InsertIntoMeasure(int measure, const std::vector<Placed>& records
         divisions = *d;
     }
   }
-  std::string tail;
+  // The steps between the rest must be whole numbers of divisions; where
+  // they are not, the divisions are refined for the steps and restored after.
+  const Fraction base = divisions.value_or(Fraction::Whole(1));
+  Fraction used = base;
   Fraction at = cursor;
   for (std::size_t i = 0; i < records.size(); ++i) {
     if (done[i]) continue;
     const Fraction target = EduToQuarters(records[i].position);
-    if (!(target == at)) {
-      const Fraction step = target < at ? at - target : target - at;
-      // The step must be a whole number of divisions; where it is not, the
-      // divisions are refined for the step and restored after it.
-      const Fraction base = divisions.value_or(Fraction::Whole(1));
-      const Fraction count = step * base;
-      Fraction used = base;
-      std::string restore;
-      if (!count.IsInteger()) {
-        used = base * Fraction::Whole(count.denominator());
-        tail += "<attributes><divisions>" + std::to_string(used.Floor()) + "</divisions></attributes>";
-        if (divisions)
-          restore = "<attributes><divisions>" + std::to_string(base.Floor()) + "</divisions></attributes>";
-        if (!base.IsInteger()) used = used * Fraction::Whole(base.denominator());
-      }
-      tail += Duration(target < at ? "backup" : "forward", step, used);
-      tail += SoundElement(records[i].realTempo);
-      tail += restore;
-    } else {
-      tail += SoundElement(records[i].realTempo);
-    }
+    const Fraction count = (target < at ? at - target : target - at) * used;
+    if (!count.IsInteger()) used = used * Fraction::Whole(count.denominator());
     at = target;
+  }
+  if (!used.IsInteger()) used = used * Fraction::Whole(used.denominator());
+  std::vector<std::string> tail;
+  if (!(used == base))
+    tail.push_back("<attributes><divisions>" + DecimalText(used) + "</divisions></attributes>");
+  at = cursor;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (done[i]) continue;
+    const Fraction target = EduToQuarters(records[i].position);
+    if (target < at) tail.push_back(Duration("backup", at - target, used));
+    if (at < target) tail.push_back(Duration("forward", target - at, used));
+    tail.push_back(SoundElement(records[i].realTempo));
+    at = target;
+  }
+  if (!(used == base) && divisions) {
+    tail.push_back("<attributes><divisions>" + DecimalText(base) + "</divisions></attributes>");
   }
   if (!tail.empty()) InsertAtEnd(m.node, tail);
 }

@@ -51,7 +51,7 @@ Result<std::string> ReadEntry(zip_t* archive, const std::string& name, std::size
   if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat) == 0 &&
       (stat.valid & ZIP_STAT_SIZE) != 0 && stat.size > max) {
     return Fail(name + " unpacks to " + std::to_string(stat.size) + " bytes, more than the " +
-                std::to_string(max) + " a score may have");
+                std::to_string(max) + " bytes a score may have");
   }
   std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0));
   if (!file) return Fail("cannot unpack " + name + " (" + std::string(zip_strerror(archive)) + ")");

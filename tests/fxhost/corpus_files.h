@@ -1,0 +1,31 @@
+// Where the tests find the real scores (ZIRUDID_CORPUS_DIR, set by CTest to
+// the shared corpus beside the repository).
+#ifndef TESTS_FXHOST_CORPUS_FILES_H
+#define TESTS_FXHOST_CORPUS_FILES_H
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace corpus {
+
+// The MusicXML folder, or empty when it is not there.
+inline std::string MusicXmlDir() {
+  const char* dir = std::getenv("ZIRUDID_CORPUS_DIR");
+  if (dir == nullptr) return {};
+  const std::filesystem::path path = std::filesystem::path(dir) / "musicxml";
+  return std::filesystem::is_directory(path) ? path.string() : std::string();
+}
+
+}  // namespace corpus
+
+// Skips the test when the corpus is absent; otherwise names the file's path.
+#define CORPUS_FILE_OR_SKIP(variable, name)                                                        \
+  const std::string corpus_dir_ = corpus::MusicXmlDir();                                           \
+  if (corpus_dir_.empty())                                                                         \
+    GTEST_SKIP() << "no MusicXML corpus (set ZIRUDID_CORPUS_DIR to the folder holding musicxml/)"; \
+  const std::string variable = corpus_dir_ + "/" + (name)
+
+#endif  // TESTS_FXHOST_CORPUS_FILES_H
