@@ -175,7 +175,14 @@ void Exporter::InsertAtEnd(const pugi::xml_node& element, const std::vector<std:
   std::string indent = first ? IndentBefore(s_.ElementOffset(first)) : std::string();
   if (indent.empty() && !IndentBefore(start).empty()) indent = IndentBefore(start) + "  ";
   const std::string inserted = indent + Joined(elements, indent);
-  const std::size_t close = s_.text.find("</" + name, last ? s_.ElementOffset(last) : start);
+  // The element's end tag: "</direction" must not match "</direction-type".
+  std::size_t close = last ? s_.ElementOffset(last) : start;
+  for (;; close += 2) {
+    close = s_.text.find("</" + name, close);
+    if (close == std::string::npos) break;
+    const std::size_t after = close + 2 + name.size();
+    if (after < s_.text.size() && (s_.text[after] == '>' || IsBlank(s_.text[after]))) break;
+  }
   // An element written empty (<measure .../>): open it.
   const std::size_t tagEnd = s_.text.find('>', start);
   if (!last && tagEnd != std::string::npos && tagEnd > 0 && s_.text[tagEnd - 1] == '/' &&

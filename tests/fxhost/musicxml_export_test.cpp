@@ -1,0 +1,185 @@
+// Writing MusicXML back: the file as read with only its tempo changed, new
+// records placed at their exact point of time, and reading the result back
+// giving the same records.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fxhost/musicxml/musicxml_score.h"
+#include "fxhost/musicxml/mxl_archive.h"
+#include "fxhost/musicxml/text_encoding.h"
+#include "musicxml_fixtures.h"
+
+namespace {
+
+using fxhost::musicxml::ExportMusicXml;
+using fxhost::musicxml::ImportedScore;
+using fxhost::musicxml::ImportMusicXml;
+using namespace musicxml_fixtures;
+
+const std::string k44 = Attributes(4, "4", "4");
+
+ImportedScore Import(const std::string& text) {
+  auto score = ImportMusicXml(text, "t.musicxml");
+  EXPECT_TRUE(score.ok()) << score.error();
+  return std::move(score.value());
+}
+
+std::string Export(const ImportedScore& score, bool compressed = false) {
+  const auto exported = ExportMusicXml(*score.source, *score.document, compressed);
+  EXPECT_TRUE(exported.ok()) << exported.error();
+  return exported.ok() ? exported->bytes : std::string();
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const auto at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+void Add(fxhost::Document& document, int measure, std::int32_t position, std::int32_t tempo) {
+  document.InsertTempoRecord(static_cast<std::uint16_t>(measure), -1, EDTTempo{position, tempo, 1000});
+}
+
+TEST(MusicXmlExport, AnUnchangedScoreIsWrittenByteForByte) {
+  const std::string text =
+      Partwise({{k44 + SoundDirection("100") + Note(16), Metronome("half", 0, "60") + Note(16)}});
+  EXPECT_EQ(Export(Import(text)), text);
+  // UTF-16 stays UTF-16 in its byte order, with its mark.
+  using fxhost::musicxml::TextEncoding;
+  const std::string utf16 = fxhost::musicxml::EncodeText(text, {TextEncoding::Form::kUtf16BigEndian, true});
+  EXPECT_EQ(Export(Import(utf16)), utf16);
+  // An archive keeps its other entries; its root file is the same text.
+  const auto archive = fxhost::musicxml::NewMxlArchive("inner/score.xml", text);
+  ASSERT_TRUE(archive.ok());
+  const auto root = fxhost::musicxml::ReadMxlRootFile(Export(Import(*archive), true));
+  ASSERT_TRUE(root.ok()) << root.error();
+  EXPECT_EQ(root->name, "inner/score.xml");
+  EXPECT_EQ(root->bytes, text);
+}
+
+TEST(MusicXmlExport, ARemovedSoundTempoLosesOnlyItsAttribute) {
+  const std::string text = Partwise({{k44 + SoundDirection("100") + Note(16)}});
+  ImportedScore score = Import(text);
+  score.document->ClearTempoRecords();
+  const std::string exported = Export(score);
+  EXPECT_EQ(exported, Replaced(text, " tempo=\"100\"", ""));
+  EXPECT_TRUE(Records(*Import(exported).document).empty());
+}
+
+TEST(MusicXmlExport, ARemovedMetronomeMarkPlaysWhatIsNowInForce) {
+  // Measure 2's mark q=80 has a sound tempo; without one it would still play.
+  const std::string text =
+      Partwise({{k44 + SoundDirection("100") + Note(16), Metronome("quarter", 0, "80", "80") + Note(16),
+                 Metronome("quarter", 0, "70") + Note(16)}});
+  ImportedScore score = Import(text);
+  // q=70: floor(floor(70 * 4194304 / 60) * 16 / 1000) = floor(4893354 * 16 / 1000) = 78293.
+  ASSERT_EQ(Records(*score.document), (std::vector<Record>{{1, 0, 111848}, {2, 0, 89478}, {3, 0, 78293}}));
+  score.document->DeleteTempoRecord(3, 0);
+  score.document->DeleteTempoRecord(2, 0);
+  Add(*score.document, 3, 0, 134217);  // q=120 where the metronome mark of measure 3 stands
+  const std::string exported = Export(score);
+  // Measure 2 restates the q=100 in force; measure 3's mark takes the new record.
+  std::string expected = Replaced(text, "<sound tempo=\"80\"/>", "<sound tempo=\"100\"/>");
+  expected = Replaced(expected, "<per-minute>70</per-minute></metronome>\n        </direction-type>",
+                      "<per-minute>70</per-minute></metronome>\n        </direction-type>\n        <sound "
+                      "tempo=\"120\"/>");
+  EXPECT_EQ(exported, expected);
+  EXPECT_EQ(Records(*Import(exported).document),
+            (std::vector<Record>{{1, 0, 111848}, {2, 0, 111848}, {3, 0, 134217}}));
+}
+
+struct PlacementCase {
+  const char* name;
+  std::string measures;          // the one measure's body
+  std::vector<Record> written;   // new records
+  std::string from, to;          // the one change expected in the text
+  std::vector<Record> readBack;  // records read from the result
+};
+
+class PlacementTest : public testing::TestWithParam<PlacementCase> {};
+
+TEST_P(PlacementTest, NewRecordsLandAtTheirPointOfTime) {
+  const PlacementCase& c = GetParam();
+  const std::string text = Partwise({{c.measures, Note(16)}});
+  ImportedScore score = Import(text);
+  for (const Record& r : c.written) Add(*score.document, r.measure, r.position, r.tempo);
+  const std::string exported = Export(score);
+  EXPECT_EQ(exported, Replaced(text, c.from, c.to));
+  EXPECT_EQ(Records(*Import(exported).document), c.readBack);
+}
+
+const std::string kQuarters = k44 + Note(4) + Note(4, "<rest/>") + Note(8);
+const std::string kLastNoteEnd = "</pitch>\n        <duration>8</duration>\n      </note>";
+
+const PlacementCase kPlacements[] = {
+    // At a note's start: just before that note (quarter 2 starts at 1024 EDU).
+    {"BeforeTheNote",
+     kQuarters,
+     {{1, 1024, 134217}},
+     "\n      <note><rest/>",
+     "\n      <sound tempo=\"120\"/>\n      <note><rest/>",
+     {{1, 1024, 134217}}},
+    // At the measure's start: after its attributes, before the first note.
+    {"AfterAttributes",
+     kQuarters,
+     {{1, 0, 134217}},
+     "</attributes>\n      <note>",
+     "</attributes>\n      <sound tempo=\"120\"/>\n      <note>",
+     {{1, 0, 134217}}},
+    // Inside the half note (2048 to 4096): back from the measure's end (16
+    // divisions) by 4 divisions to 3072 EDU.
+    {"InsideANote",
+     kQuarters,
+     {{1, 3072, 134217}},
+     kLastNoteEnd,
+     kLastNoteEnd + "\n      <backup><duration>4</duration></backup>\n      <sound tempo=\"120\"/>",
+     {{1, 3072, 134217}}},
+    // A sixteenth in at divisions 1 a quarter: the divisions are refined to 4 for the steps and restored.
+    {"RefinedDivisions",
+     Attributes(1, "4", "4") + Note(4),
+     {{1, 256, 134217}, {1, 3328, 111848}},
+     "</pitch>\n        <duration>4</duration>\n      </note>",
+     "</pitch>\n        <duration>4</duration>\n      </note>\n      "
+     "<attributes><divisions>4</divisions></attributes>"
+     "\n      <backup><duration>15</duration></backup>\n      <sound tempo=\"120\"/>"
+     "\n      <forward><duration>12</duration></forward>\n      <sound tempo=\"100\"/>"
+     "\n      <attributes><divisions>1</divisions></attributes>",
+     {{1, 256, 134217}, {1, 3328, 111848}}},
+    // At a measure's end: the start of the next measure, where it reads back.
+    {"MeasureEnd",
+     kQuarters,
+     {{1, 4096, 134217}},
+     "<measure number=\"2\">",
+     "<measure number=\"2\">\n      <sound tempo=\"120\"/>",
+     {{2, 0, 134217}}},
+    // After the score: the end of the last measure, which reads back as after the score.
+    {"ScoreEnd",
+     kQuarters,
+     {{3, 0, 134217}},
+     "</duration>\n      </note>\n    </measure>\n  </part>",
+     "</duration>\n      </note>\n      <sound tempo=\"120\"/>\n    </measure>\n  </part>",
+     {{3, 0, 134217}}},
+};
+INSTANTIATE_TEST_SUITE_P(MusicXml, PlacementTest, testing::ValuesIn(kPlacements),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MusicXmlExport, RecordsOutsideTheScoreAreLeftOutWithAWarning) {
+  ImportedScore score = Import(Partwise({{k44 + Note(16)}}));
+  Add(*score.document, 3, 0, 134217);      // two measures past a one-measure score
+  Add(*score.document, 1, 0, 1000000000);  // far faster than any player plays
+  const auto exported = ExportMusicXml(*score.source, *score.document, false);
+  ASSERT_TRUE(exported.ok());
+  ASSERT_EQ(exported->warnings.size(), 2u);
+  EXPECT_EQ(exported->warnings[0],
+            "the tempo record of measure #1 at 0 EDU is 894069.672 quarters per minute; programs such as "
+            "MuseScore play only 5 to 999");
+  EXPECT_EQ(
+      exported->warnings[1],
+      "the tempo record of measure #3 at 0 EDU lies outside the score; MusicXML has no place for it, so it "
+      "was not written");
+}
+
+}  // namespace
