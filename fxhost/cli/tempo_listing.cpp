@@ -50,37 +50,6 @@ TempoChange CompareTempoRecords(const std::vector<TempoRow>& before, const std::
   return change;
 }
 
-ScoreTimeline::ScoreTimeline(const Document& score) {
-  const int count = score.MeasureCount();
-  last_duration_ = count > 0 ? score.MeasureDuration(count) : 4096;
-  starts_.assign(static_cast<size_t>(count) + 2, 0);
-  for (int m = 1; m <= count; ++m) starts_[m + 1] = starts_[m] + score.MeasureDuration(m);
-}
-
-std::int64_t ScoreTimeline::At(int measure, std::int32_t position) const {
-  const int count = static_cast<int>(starts_.size()) - 2;
-  if (measure < 1) measure = 1;
-  const std::int64_t start = measure <= count + 1
-                                 ? starts_[measure]
-                                 : starts_[count + 1] + std::int64_t{measure - count - 1} * last_duration_;
-  return start + position;
-}
-
-TempoCurve::TempoCurve(const std::vector<TempoRow>& rows, const ScoreTimeline& timeline) {
-  for (const TempoRow& row : rows) steps_.emplace_back(timeline.At(row.measure, row.position), row.tempo);
-  // Of records at one place the later index wins, as playback meets it last:
-  // a stable sort keeps index order among equals.
-  std::stable_sort(steps_.begin(), steps_.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-}
-
-std::optional<std::int32_t> TempoCurve::At(std::int64_t scorePosition) const {
-  auto after = std::upper_bound(steps_.begin(), steps_.end(), scorePosition,
-                                [](std::int64_t at, const auto& step) { return at < step.first; });
-  if (after == steps_.begin()) return std::nullopt;
-  return std::prev(after)->second;
-}
-
 namespace {
 
 bool InRegion(const EREGION& region, int measure, std::int32_t position) {
@@ -131,7 +100,7 @@ void PrintTempoCurve(std::ostream& out, const Document& score, const EREGION& re
   static const char* const kLevels[] = {"▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"};
   const int beat = BeatLength(beatUnit, dotted);
   const ScoreTimeline timeline(score);
-  const TempoCurve tempo_curve(ListTempoRecords(score), timeline);
+  const TempoCurve tempo_curve(score, timeline);
   const std::int64_t from = timeline.MeasureStart(region.startMeasure);
   const std::int64_t to = timeline.MeasureStart(region.endMeasure + 1);
   if (to <= from || columns < 1) return;

@@ -11,6 +11,7 @@
 
 #include "frame/host/fx_types.h"
 #include "fxhost/score_document.h"
+#include "fxhost/score_timing.h"
 
 namespace fxhost::cli {
 
@@ -34,33 +35,6 @@ struct TempoChange {
   std::vector<TempoRow> written;  // in the score after, not before; by measure and index
 };
 TempoChange CompareTempoRecords(const std::vector<TempoRow>& before, const std::vector<TempoRow>& after);
-
-// EDU from the start of measure 1 to points of the score. Measures past the
-// last one are counted with the last measure's duration, so that a record
-// after the score's end still has a place.
-class ScoreTimeline {
- public:
-  explicit ScoreTimeline(const Document& score);
-  std::int64_t At(int measure, std::int32_t position) const;
-  std::int64_t MeasureStart(int measure) const { return At(measure, 0); }
-
- private:
-  std::vector<std::int64_t> starts_;  // [m] = start of measure m, for 1..count+1
-  std::int32_t last_duration_;
-};
-
-// The tempo in force along the score: each record holds until the next.
-class TempoCurve {
- public:
-  TempoCurve(const std::vector<TempoRow>& rows, const ScoreTimeline& timeline);
-  // The tempo in force at a score position, or empty before the first record.
-  std::optional<std::int32_t> At(std::int64_t scorePosition) const;
-  // Records as (score position, tempo), in playback order.
-  const std::vector<std::pair<std::int64_t, std::int32_t>>& Steps() const { return steps_; }
-
- private:
-  std::vector<std::pair<std::int64_t, std::int32_t>> steps_;
-};
 
 // The table of records around a region (one measure either side; every
 // record when there is no region), marking records inside the region (>) and

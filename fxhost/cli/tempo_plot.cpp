@@ -30,7 +30,7 @@ double TickStep(double span) {
 
 std::string TempoPlotSvg(const Document& score, const PlotRequest& request) {
   const ScoreTimeline timeline(score);
-  const TempoCurve curve(ListTempoRecords(score), timeline);
+  const TempoCurve curve(score, timeline);
   const int beat = BeatLength(request.beatUnit, request.dotted);
 
   // Horizontal extent: the whole score, and a closing record after it.

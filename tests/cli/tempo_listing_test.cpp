@@ -24,26 +24,6 @@ TEST(TempoChangeFromSnapshots, TellsRemovedFromWrittenWithEqualRecords) {
   EXPECT_EQ(change.written[0].position, 512);
 }
 
-TEST(ScoreTimeline, CountsMeasuresBeyondTheScoreWithTheLastDuration) {
-  Document score({4096, 3072});
-  ScoreTimeline timeline(score);
-  EXPECT_EQ(timeline.At(1, 100), 100);
-  EXPECT_EQ(timeline.At(2, 0), 4096);
-  EXPECT_EQ(timeline.At(3, 0), 4096 + 3072);
-  EXPECT_EQ(timeline.At(4, 10), 4096 + 3072 + 3072 + 10);
-}
-
-TEST(TempoCurve, LaterRecordAtOnePlaceWinsAndNothingBeforeTheFirst) {
-  Document score({4096, 4096});
-  ScoreTimeline timeline(score);
-  const std::vector<TempoRow> rows = {{1, 0, 1024, 500}, {2, 0, 0, 700}, {2, 1, 0, 900}};
-  TempoCurve curve(rows, timeline);
-  EXPECT_FALSE(curve.At(1023).has_value());
-  EXPECT_EQ(curve.At(1024), 500);
-  EXPECT_EQ(curve.At(4095), 500);
-  EXPECT_EQ(curve.At(4096), 900);
-}
-
 TEST(TempoTable, MarksRegionAndWrittenRecordsAndRecordsBeyondTheScore) {
   Document score({4096, 4096});
   score.InsertTempoRecord(1, -1, Tempo(0, 67108));

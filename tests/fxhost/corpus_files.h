@@ -1,9 +1,8 @@
-// Where the tests find the real scores (ZIRUDID_CORPUS_DIR, set by CTest to
-// the shared corpus beside the repository).
+// Where the tests find the real scores: ZIRUDID_CORPUS_DIR, which the build
+// sets to the shared corpus beside the repository.
 #ifndef TESTS_FXHOST_CORPUS_FILES_H
 #define TESTS_FXHOST_CORPUS_FILES_H
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -13,9 +12,7 @@ namespace corpus {
 
 // The MusicXML folder, or empty when it is not there.
 inline std::string MusicXmlDir() {
-  const char* dir = std::getenv("ZIRUDID_CORPUS_DIR");
-  if (dir == nullptr) return {};
-  const std::filesystem::path path = std::filesystem::path(dir) / "musicxml";
+  const std::filesystem::path path = std::filesystem::path(ZIRUDID_CORPUS_DIR) / "musicxml";
   return std::filesystem::is_directory(path) ? path.string() : std::string();
 }
 
@@ -25,7 +22,7 @@ inline std::string MusicXmlDir() {
 #define CORPUS_FILE_OR_SKIP(variable, name)                                                        \
   const std::string corpus_dir_ = corpus::MusicXmlDir();                                           \
   if (corpus_dir_.empty())                                                                         \
-    GTEST_SKIP() << "no MusicXML corpus (set ZIRUDID_CORPUS_DIR to the folder holding musicxml/)"; \
+    GTEST_SKIP() << "no MusicXML corpus at " ZIRUDID_CORPUS_DIR "/musicxml (configure with -DZIRUDID_CORPUS_DIR=FOLDER)"; \
   const std::string variable = corpus_dir_ + "/" + (name)
 
 #endif  // TESTS_FXHOST_CORPUS_FILES_H
