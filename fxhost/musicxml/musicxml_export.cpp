@@ -370,9 +370,9 @@ std::string Exporter::Run() {
 Result<ExportedScore> ExportMusicXml(const SourceScore& source, const Document& document, bool compressed) {
   ExportedScore exported;
   Exporter exporter(source, document, exported.warnings);
-  const std::string bytes = EncodeText(exporter.Run(), source.encoding);
+  std::string bytes = EncodeText(exporter.Run(), source.encoding);
   if (!compressed) {
-    exported.bytes = bytes;
+    exported.bytes = std::move(bytes);
     return exported;
   }
   Result<std::string> archive = source.compressed ? ReplaceMxlRootFile(source.archive, source.rootName, bytes)
