@@ -16,6 +16,10 @@ std::vector<std::string>& TraceLines() {
   static auto* lines = new std::vector<std::string>;
   return *lines;
 }
+std::vector<RefusedTempoRecord>& Refused() {
+  static auto* refused = new std::vector<RefusedTempoRecord>;
+  return *refused;
+}
 }  // namespace
 
 void SetCurrentDocument(Document* document) { gCurrentDocument = document; }
@@ -32,6 +36,10 @@ void SetHostCallTrace(bool on) { gTraceOn = on; }
 bool HostCallTraceOn() { return gTraceOn; }
 const std::vector<std::string>& HostCallTrace() { return TraceLines(); }
 void ClearHostCallTrace() { TraceLines().clear(); }
+
+const std::vector<RefusedTempoRecord>& RefusedTempoRecords() { return Refused(); }
+void ClearRefusedTempoRecords() { Refused().clear(); }
+void NoteRefusedTempoRecord(std::uint16_t owner, const EDTTempo& record) { Refused().push_back({owner, record}); }
 
 void TraceHostCall(const char* format, ...) {
   if (!gTraceOn || format == nullptr) return;

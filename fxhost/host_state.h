@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/host/fx_types.h"
 #include "fxhost/fxhost_export.h"
 
 namespace fxhost {
@@ -42,6 +43,18 @@ FXHOST_API void ClearHostCallTrace();
 // Appends one line (printf format) when the trace is on. Host functions test
 // HostCallTraceOn() first when their arguments are costly to describe.
 FXHOST_API void TraceHostCall(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Tempo records a plug-in asked the host to create and the host refused (an
+// owner that is no measure, a measure already full), since the start or the
+// last clear: the plug-in does not examine the host's answer, so the host
+// keeps them for its user.
+struct RefusedTempoRecord {
+  std::uint16_t owner = 0;
+  EDTTempo record{};
+};
+FXHOST_API const std::vector<RefusedTempoRecord>& RefusedTempoRecords();
+FXHOST_API void ClearRefusedTempoRecords();
+FXHOST_API void NoteRefusedTempoRecord(std::uint16_t owner, const EDTTempo& record);
 
 }  // namespace fxhost
 

@@ -120,6 +120,8 @@ FXHOST_API short FX_CreateEData(unsigned int tag, EDataKey* key, void* data, int
     if (index >= 0) {
       key->index = static_cast<std::int16_t>(index);
       result = 1;
+    } else {
+      fxhost::NoteRefusedTempoRecord(key->owner, record);
     }
   }
   if (HostCallTraceOn()) {

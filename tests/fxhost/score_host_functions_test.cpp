@@ -124,6 +124,7 @@ TEST_F(HostFunctions, CreateAppendsOrInsertsAndReportsTheIndex) {
 }
 
 TEST_F(HostFunctions, CreateRefusesWhatItCannotStore) {
+  fxhost::ClearRefusedTempoRecords();
   EDTTempo record{0, 1, 1000};
   struct Attempt {
     const char* what;
@@ -146,6 +147,14 @@ TEST_F(HostFunctions, CreateRefusesWhatItCannotStore) {
     EXPECT_EQ(key.index, a.key.index) << a.what;
   }
   EXPECT_EQ(document_.TotalTempoRecordCount(), 3u);
+  // Well-formed requests that the document could not take are kept for the
+  // host's user: owner 0 and the two bad indexes; malformed calls are not.
+  const auto& refused = fxhost::RefusedTempoRecords();
+  ASSERT_EQ(refused.size(), 3u);
+  EXPECT_EQ(refused[0].owner, 0);
+  EXPECT_EQ(refused[1].owner, 1);
+  EXPECT_EQ(refused[2].record.realTempo, 1);
+  fxhost::ClearRefusedTempoRecords();
 }
 
 TEST_F(HostFunctions, DeleteRenumbersAndSaveOverwrites) {
