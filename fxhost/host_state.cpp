@@ -39,7 +39,9 @@ void ClearHostCallTrace() { TraceLines().clear(); }
 
 const std::vector<RefusedTempoRecord>& RefusedTempoRecords() { return Refused(); }
 void ClearRefusedTempoRecords() { Refused().clear(); }
-void NoteRefusedTempoRecord(std::uint16_t owner, const EDTTempo& record) { Refused().push_back({owner, record}); }
+void NoteRefusedTempoRecord(std::uint16_t owner, const EDTTempo& record) {
+  Refused().push_back({owner, record});
+}
 
 void TraceHostCall(const char* format, ...) {
   if (!gTraceOn || format == nullptr) return;

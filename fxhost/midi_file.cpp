@@ -45,12 +45,11 @@ class TrackWriter {
 
 // Numerator and the denominator's power of two for a measure length, or none.
 std::optional<std::pair<int, int>> TimeSignature(std::int32_t edu) {
-  if (edu <= 0) return std::nullopt;
-  for (int power = 2; power <= 6; ++power) {  // quarters (1024) down to 64ths (64)
-    const std::int32_t beat = 4096 >> power;
-    if (edu % beat == 0 && edu / beat <= 255) return std::make_pair(edu / beat, power);
-  }
-  return std::nullopt;
+  const std::int32_t beat = BeatLengthOf(edu);
+  if (beat == 0 || edu / beat > 255) return std::nullopt;
+  int power = 0;
+  while ((4096 >> power) != beat) ++power;
+  return std::make_pair(edu / beat, power);
 }
 
 std::string TempoData(std::int64_t microseconds) {

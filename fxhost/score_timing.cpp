@@ -47,6 +47,14 @@ std::optional<std::int32_t> TempoCurve::At(std::int64_t scorePosition) const {
   return std::prev(after)->second;
 }
 
+std::int32_t BeatLengthOf(std::int32_t measureLength) {
+  if (measureLength <= 0) return 0;
+  for (std::int32_t beat = 1024; beat >= 64; beat /= 2) {
+    if (measureLength % beat == 0) return beat;
+  }
+  return 0;
+}
+
 double SecondsOf(std::int64_t edu, std::int32_t realTempo) {
   // realTempo / 65536 EDU a millisecond.
   return realTempo > 0 ? static_cast<double>(edu) * 65536.0 / realTempo / 1000.0 : 0.0;

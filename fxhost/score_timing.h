@@ -56,6 +56,12 @@ class FXHOST_API TempoCurve {
   std::vector<std::pair<std::int64_t, std::int32_t>> steps_;
 };
 
+// The beat a measure of this length is counted in when its time signature is
+// not known: a quarter when the length is a whole number of quarters, else an
+// eighth, a sixteenth, and so on down to a 64th; 0 when none divides it (a
+// tuplet-length measure) or the length is not positive.
+FXHOST_API std::int32_t BeatLengthOf(std::int32_t measureLength);
+
 // Seconds of EDU at a real tempo (EDU per millisecond times 65536).
 FXHOST_API double SecondsOf(std::int64_t edu, std::int32_t realTempo);
 

@@ -178,6 +178,10 @@ class Importer {
   std::string measure_number_;
   std::optional<Fraction> divisions_;
   std::optional<Fraction> time_signature_;
+  std::int32_t beat_length_ = 0;
+
+ public:
+  std::vector<std::int32_t> beat_lengths_;  // EDU, first part; 0 where no time signature says
 };
 
 Fraction Importer::Duration(const pugi::xml_node& holder) {
@@ -203,6 +207,13 @@ void Importer::TakeAttributes(const pugi::xml_node& attributes) {
   }
   if (const pugi::xml_node time = attributes.child("time")) {
     time_signature_ = TimeSignatureQuarters(time);
+    // The beat the measure counts in: the first beat type, when it is a
+    // whole note divided by a power of two.
+    beat_length_ = 0;
+    if (const auto type = ParseDecimal(time.child("beat-type").child_value()); type && type->IsInteger()) {
+      const std::int64_t t = type->numerator();
+      if (t >= 1 && t <= 64 && (t & (t - 1)) == 0) beat_length_ = static_cast<std::int32_t>(4096 / t);
+    }
   }
 }
 
@@ -293,6 +304,7 @@ void Importer::WalkPart(const pugi::xml_node& part, std::size_t partIndex) {
   part_id_ = part.attribute("id").value();
   divisions_.reset();
   time_signature_.reset();
+  beat_length_ = 0;
   measure_index_ = -1;
   std::size_t count = 0;
   for (pugi::xml_node measure : part.children("measure")) {
@@ -310,7 +322,10 @@ void Importer::WalkPart(const pugi::xml_node& part, std::size_t partIndex) {
       return;
     }
     WalkMeasure(measure, contents_[static_cast<std::size_t>(measure_index_)]);
-    if (partIndex == 0) time_signatures_.push_back(time_signature_);
+    if (partIndex == 0) {
+      time_signatures_.push_back(time_signature_);
+      beat_lengths_.push_back(beat_length_);
+    }
     ++count;
   }
   if (partIndex > 0 && count < s_.measures.size()) {
@@ -490,6 +505,7 @@ Result<ImportedScore> ImportMusicXml(std::string_view bytes, const std::string& 
   try {
     importer.Run();
     imported.document = importer.MakeDocument();
+    imported.beatLengths = importer.beat_lengths_;
   } catch (const Refusal& refusal) {
     return Fail(textName + ": " + refusal.place + ": " + refusal.what);
   } catch (const TimeOverflow&) {

@@ -55,6 +55,9 @@ struct FXHOST_API ImportedScore {
   // The printed number of each measure (index 0 is measure 1); empty where the
   // file gives none.
   std::vector<std::string> measureNumbers;
+  // The beat of each measure's time signature in EDU (1024 for x/4, 512 for
+  // x/8); 0 where the file gives none.
+  std::vector<std::int32_t> beatLengths;
   // Oddities that did not stop the reading, one line each, with their place.
   std::vector<std::string> warnings;
 };

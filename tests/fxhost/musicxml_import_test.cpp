@@ -141,6 +141,17 @@ TEST(MusicXmlImport, KeepsPrintedMeasureNumbers) {
   EXPECT_EQ(score->measureNumbers, (std::vector<std::string>{"0", "1", "1"}));
 }
 
+TEST(MusicXmlImport, KeepsEachMeasuresBeat) {
+  // 4/4 counts quarters (1024 EDU), 6/8 eighths (512); without a time signature nothing is known.
+  const auto score =
+      ImportMusicXml(Partwise({{k44 + Note(16), Attributes(4, "6", "8") + Note(12)}}), "t.musicxml");
+  ASSERT_TRUE(score.ok()) << score.error();
+  EXPECT_EQ(score->beatLengths, (std::vector<std::int32_t>{1024, 512}));
+  const auto bare = ImportMusicXml(Partwise({{Attributes(4, "", "") + Note(16)}}), "t.musicxml");
+  ASSERT_TRUE(bare.ok());
+  EXPECT_EQ(bare->beatLengths, (std::vector<std::int32_t>{0}));
+}
+
 TEST(MusicXmlImport, ReadsUtf16WithAByteOrderMark) {
   using fxhost::musicxml::EncodeText;
   using fxhost::musicxml::TextEncoding;

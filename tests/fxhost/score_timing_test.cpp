@@ -60,4 +60,12 @@ TEST(TempoCurve, SecondsFollowEachRecordUntilTheNext) {
   EXPECT_EQ(curve.Seconds(1000, 1000), 0.0);
 }
 
+TEST(BeatLengthOf, CountsInTheLongestBeatUpToAQuarter) {
+  EXPECT_EQ(fxhost::BeatLengthOf(4096), 1024);  // 4/4
+  EXPECT_EQ(fxhost::BeatLengthOf(3584), 512);   // 7/8
+  EXPECT_EQ(fxhost::BeatLengthOf(448), 64);     // 7/64
+  EXPECT_EQ(fxhost::BeatLengthOf(341), 0);      // a triplet eighth
+  EXPECT_EQ(fxhost::BeatLengthOf(0), 0);
+}
+
 }  // namespace
