@@ -1,11 +1,9 @@
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <tuple>
 
+#include "fxhost/file_io.h"
 #include "fxhost/musicxml/musicxml_score.h"
 #include "fxhost/musicxml/mxl_archive.h"
 #include "fxhost/musicxml/source_score.h"
@@ -463,14 +461,6 @@ bool LooksLikeMusicXml(std::string_view bytes) {
   }
 }
 
-bool IsCompressedName(const std::string& path) {
-  const std::size_t dot = path.rfind('.');
-  if (dot == std::string::npos) return false;
-  std::string extension = path.substr(dot + 1);
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension == "mxl";
-}
-
 Result<ImportedScore> ImportMusicXml(std::string_view bytes, const std::string& name) {
   auto source = std::make_shared<SourceScore>();
   SourceScore& s = *source;
@@ -518,17 +508,9 @@ Result<ImportedScore> ImportMusicXml(std::string_view bytes, const std::string& 
 }
 
 Result<ImportedScore> ReadMusicXmlFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return Fail(path + ": cannot open: " + std::strerror(errno));
-  if (static_cast<std::size_t>(in.tellg()) > kMaxUnpackedScoreBytes) {
-    return Fail(path + ": larger than the " + std::to_string(kMaxUnpackedScoreBytes) +
-                " bytes a score may have");
-  }
-  in.seekg(0);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) return Fail(path + ": cannot read: " + std::strerror(errno));
-  return ImportMusicXml(bytes.str(), path);
+  Result<std::string> bytes = ReadFileCapped(path, kMaxUnpackedScoreBytes);
+  if (!bytes) return bytes.failure();
+  return ImportMusicXml(*bytes, path);
 }
 
 }  // namespace fxhost::musicxml

@@ -71,9 +71,6 @@ FXHOST_API bool LooksLikeMusicXml(std::string_view bytes);
 FXHOST_API Result<ImportedScore> ImportMusicXml(std::string_view bytes, const std::string& name);
 FXHOST_API Result<ImportedScore> ReadMusicXmlFile(const std::string& path);
 
-// Whether a file should be written as .mxl (by its name) rather than plain.
-FXHOST_API bool IsCompressedName(const std::string& path);
-
 struct FXHOST_API ExportedScore {
   std::string bytes;
   std::vector<std::string> warnings;
