@@ -258,10 +258,13 @@ int RunContext::Run(const RunOptions& options) {
   } else {
     out_ << "\nTempo records" << (region ? " around the region" : "")
          << " (> inside the region, + just written):\n";
-    PrintTempoTable(out_, score, region, change.written, unit, dotted);
+    TableView view;
+    view.beatUnit = unit;
+    view.dotted = dotted;
+    PrintTempoTable(out_, score, region, change.written, view);
     if (region) {
       out_ << "\n";
-      PrintTempoCurve(out_, score, *region, unit, dotted);
+      PrintTempoCurve(out_, score, *region, view);
     }
   }
   if (options.trace) {

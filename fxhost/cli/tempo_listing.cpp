@@ -67,36 +67,86 @@ std::set<std::pair<int, int>> Places(const std::vector<TempoRow>& rows) {
 
 }  // namespace
 
+namespace {
+
+std::int32_t MeasureBeat(const Document& score, const TableView& view, int measure, std::int32_t fallback) {
+  const std::size_t i = static_cast<std::size_t>(measure) - 1;
+  if (measure >= 1 && i < view.beatLengths.size() && view.beatLengths[i] > 0) return view.beatLengths[i];
+  const std::int32_t beat = BeatLengthOf(score.MeasureDuration(measure));
+  return beat > 0 ? beat : fallback;
+}
+
+}  // namespace
+
 void PrintTempoTable(std::ostream& out, const Document& score, const std::optional<EREGION>& region,
-                     const std::vector<TempoRow>& written, int beatUnit, bool dotted) {
-  const int beat = BeatLength(beatUnit, dotted);
-  const std::string unit = UnitName(beatUnit, dotted);
+                     const std::vector<TempoRow>& written, const TableView& view) {
+  const int beat = BeatLength(view.beatUnit, view.dotted);
+  const std::string unit = UnitName(view.beatUnit, view.dotted);
   const int first = region ? region->startMeasure - 1 : 0;
   const int last = region ? region->endMeasure + 1 : 0x7FFF;
-  char line[160];
-  std::snprintf(line, sizeof line, "    %7s %9s %7s %11s %9s\n", "measure", "position", "beat", "real tempo",
-                (unit + "/min").c_str());
+  const ScoreTimeline timeline(score);
+
+  std::vector<TempoRow> all = ListTempoRecords(score);
+  // Score order: by measure, then position; records at one place keep their index order.
+  std::stable_sort(all.begin(), all.end(), [](const TempoRow& a, const TempoRow& b) {
+    return a.measure != b.measure ? a.measure < b.measure : a.position < b.position;
+  });
+  std::vector<const TempoRow*> rows;
+  const TempoRow* inForce = nullptr;  // the last record playback meets at or before the region's start
+  const std::int64_t regionStart = region ? timeline.At(region->startMeasure, region->startPosition) : 0;
+  for (const TempoRow& row : all) {
+    if (region && timeline.At(row.measure, row.position) <= regionStart &&
+        (inForce == nullptr ||
+         timeline.At(row.measure, row.position) >= timeline.At(inForce->measure, inForce->position))) {
+      inForce = &row;
+    }
+    if (row.measure >= first && row.measure <= last) rows.push_back(&row);
+  }
+  const bool inForceListed = inForce == nullptr || (inForce->measure >= first && inForce->measure <= last);
+
+  std::size_t labelWidth = 7;
+  for (const TempoRow* row : rows) labelWidth = std::max(labelWidth, view.numbers.Label(row->measure).size());
+  if (!inForceListed) labelWidth = std::max(labelWidth, view.numbers.Label(inForce->measure).size());
+  const int width = static_cast<int>(labelWidth);
+  char line[200];
+  std::snprintf(line, sizeof line, "    %*s %9s %7s %11s %9s\n", width, "measure", "position", "beat",
+                "real tempo", (unit + "/min").c_str());
   out << line;
-  int shown = 0;
   const auto fresh_places = Places(written);
-  for (const TempoRow& row : ListTempoRecords(score)) {
-    if (row.measure < first || row.measure > last) continue;
-    const char inside = region && InRegion(*region, row.measure, row.position) ? '>' : ' ';
+  auto print = [&](const TempoRow& row, char mark) {
     const char fresh = fresh_places.count({row.measure, row.index}) ? '+' : ' ';
     const std::string beyond = score.IsBeyondScore(static_cast<std::uint16_t>(row.measure))
                                    ? "  (after the score's last measure)"
-                                   : "";
-    std::snprintf(line, sizeof line, "  %c%c%7d %9d %7.2f %11d %9.1f%s\n", inside, fresh, row.measure,
-                  row.position, 1.0 + static_cast<double>(row.position) / beat, row.tempo,
+                               : mark == '=' ? "  (in force at the region's start)"
+                                             : "";
+    const std::int32_t measureBeat = MeasureBeat(score, view, row.measure, beat);
+    std::snprintf(line, sizeof line, "  %c%c%*s %9d %7.2f %11d %9.1f%s\n", mark, fresh, width,
+                  view.numbers.Label(row.measure).c_str(), row.position,
+                  1.0 + static_cast<double>(row.position) / measureBeat, row.tempo,
                   BeatsPerMinute(row.tempo, beat), beyond.c_str());
     out << line;
-    ++shown;
+  };
+  if (!inForceListed) print(*inForce, '=');
+  const std::size_t half = 15;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (!view.all && rows.size() > kSummarisedRows && i == half) {
+      out << "    ... " << rows.size() - 2 * half << " more tempo records (--all lists them) ...\n";
+      i = rows.size() - half - 1;
+      continue;
+    }
+    const TempoRow& row = *rows[i];
+    print(row, region && InRegion(*region, row.measure, row.position) ? '>' : ' ');
   }
-  if (shown == 0) out << "    (no tempo records" << (region ? " around the region" : "") << ")\n";
+  if (rows.empty()) out << "    (no tempo records" << (region ? " around the region" : "") << ")\n";
+  if (region && inForce == nullptr) {
+    out << "    (no tempo record at or before the region's start: playback takes q=120 there)\n";
+  }
 }
 
-void PrintTempoCurve(std::ostream& out, const Document& score, const EREGION& region, int beatUnit,
-                     bool dotted, int columns) {
+void PrintTempoCurve(std::ostream& out, const Document& score, const EREGION& region, const TableView& view,
+                     int columns) {
+  const int beatUnit = view.beatUnit;
+  const bool dotted = view.dotted;
   static const char* const kLevels[] = {"▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"};
   const int beat = BeatLength(beatUnit, dotted);
   const ScoreTimeline timeline(score);
@@ -130,9 +180,11 @@ void PrintTempoCurve(std::ostream& out, const Document& score, const EREGION& re
     const int level = high > low ? static_cast<int>((*s - low) / (high - low) * 7.0 + 0.5) : 0;
     curve += kLevels[std::clamp(level, 0, 7)];
   }
-  char label[96];
-  std::snprintf(label, sizeof label, "  %s/min %.1f to %.1f, measures %d to %d:\n",
-                UnitName(beatUnit, dotted).c_str(), low, high, region.startMeasure, region.endMeasure);
+  char label[160];
+  std::snprintf(label, sizeof label, "  %s/min %.1f to %.1f, measures %s to %s:\n",
+                UnitName(beatUnit, dotted).c_str(), low, high,
+                view.numbers.Label(region.startMeasure).c_str(),
+                view.numbers.Label(region.endMeasure).c_str());
   out << label << "  " << curve << "\n";
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frame/host/fx_types.h"
+#include "fxhost/cli/measure_numbers.h"
 #include "fxhost/score_document.h"
 #include "fxhost/score_timing.h"
 
@@ -36,16 +37,33 @@ struct TempoChange {
 };
 TempoChange CompareTempoRecords(const std::vector<TempoRow>& before, const std::vector<TempoRow>& after);
 
+// How the tables show a score: its measures' printed numbers and beats, the
+// beat unit tempos are counted in, and whether a long table is listed whole.
+struct TableView {
+  MeasureNumbers numbers;
+  // The beat of each measure's time signature in EDU; where absent or 0, the
+  // beat that measure's length suggests (fxhost::BeatLengthOf).
+  std::vector<std::int32_t> beatLengths;
+  int beatUnit = 2;  // the tempo column's unit, as the dialog's unit buttons
+  bool dotted = false;
+  bool all = false;  // list every row however many
+};
+
+// Tables longer than this show their first and last rows and a count.
+constexpr std::size_t kSummarisedRows = 40;
+
 // The table of records around a region (one measure either side; every
-// record when there is no region), marking records inside the region (>) and
-// the ones just written (+), with beats per minute of the given beat.
+// record when there is no region), in score order, marking records inside
+// the region (>), the ones just written (+) and the one in force at the
+// region's start when it lies further back (=). The beat column counts in
+// the measure's own beat; beats per minute are of the view's unit.
 void PrintTempoTable(std::ostream& out, const Document& score, const std::optional<EREGION>& region,
-                     const std::vector<TempoRow>& written, int beatUnit, bool dotted);
+                     const std::vector<TempoRow>& written, const TableView& view);
 
 // A one-line picture of the tempo across the region's measures, eight levels
 // per character, with the lowest and highest beats per minute.
-void PrintTempoCurve(std::ostream& out, const Document& score, const EREGION& region, int beatUnit,
-                     bool dotted, int columns = 64);
+void PrintTempoCurve(std::ostream& out, const Document& score, const EREGION& region, const TableView& view,
+                     int columns = 64);
 
 }  // namespace fxhost::cli
 
