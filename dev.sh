@@ -8,8 +8,11 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(cmake make g++ binutils googletest libgtest-dev libgmock-dev libbenchmark-dev
-          nlohmann-json3-dev libcli11-dev)
+# Build: compilers, test and benchmark frameworks, JSON, command line, XML (pugixml) and zip
+# (libzip, found through pkg-config) for MusicXML. Tests: libsmf reads MIDI files back, xmllint
+# checks exports against the MusicXML schema, MuseScore 3 plays them as another program would.
+PACKAGES=(cmake make g++ binutils pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
+          nlohmann-json3-dev libcli11-dev libpugixml-dev libzip-dev libsmf-dev libxml2-utils musescore3)
 
 install_missing() {
   local missing=() p
