@@ -223,8 +223,10 @@ void Exporter::InsertIntoMeasure(int measure, const std::vector<Placed>& records
     if (child.type() != pugi::node_element) continue;
     const std::string_view name = child.name();
     // A tempo before the measure's attributes would come before its divisions
-    // and time signature; a mark at the measure's start goes after them.
-    if (name != "attributes" && name != "print") takeDue(child);
+    // and time signature, so a mark at the measure's start goes after them;
+    // nor does one go between the notes of a chord.
+    const bool chordNote = name == "note" && child.child("chord");
+    if (name != "attributes" && name != "print" && !chordNote) takeDue(child);
     if (name == "note" && !child.child("grace") && !child.child("chord")) {
       cursor = cursor + duration(child);
     } else if (name == "backup") {

@@ -148,6 +148,16 @@ const PlacementCase kPlacements[] = {
      "\n      <forward><duration>12</duration></forward>\n      <sound tempo=\"100\"/>"
      "\n      <attributes><divisions>1</divisions></attributes>",
      {{1, 256, 134217}, {1, 3328, 111848}}},
+    // Not between the notes of a chord: after the chord, where the next note starts.
+    {"AfterAChord",
+     k44 + Note(4) + Note(4, "<chord/>") + Note(12),
+     {{1, 1024, 134217}},
+     "<chord/>\n        <pitch><step>C</step><octave>4</octave></pitch>\n        <duration>4</duration>\n    "
+     "  </note>",
+     "<chord/>\n        <pitch><step>C</step><octave>4</octave></pitch>\n        <duration>4</duration>\n    "
+     "  </note>"
+     "\n      <sound tempo=\"120\"/>",
+     {{1, 1024, 134217}}},
     // At a measure's end: the start of the next measure, where it reads back.
     {"MeasureEnd",
      kQuarters,
