@@ -13,6 +13,7 @@
 #include "fxhost/cli/plugin_module.h"
 #include "fxhost/cli/run_command.h"
 #include "fxhost/cli/run_options.h"
+#include "fxhost/cli/show_command.h"
 #include "fxhost/cli/window_options.h"
 #include "fxhost/host_registration.h"
 
@@ -119,6 +120,10 @@ int main(int argc, char** argv) {
       "  fxhost layout                                   the demo score's pages and systems\n"
       "  fxhost layout --score my.json --svg layout.svg  a score's layout, also drawn\n"
       "  fxhost --host-version 0x05000000 layout         as the toolbox reads it on a host of 2000");
+  auto* show = app.add_subcommand(
+      "show", "Show a score's tempo records, playing time and tempo curve without running the plug-in");
+  ShowOptions show_options;
+  AddShowOptions(*show, show_options);
 
   auto* session = app.add_subcommand(
       "session", "Run several invocations in one host process, one per line of a file (options of 'run')");
@@ -134,6 +139,8 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return Usage(e.what());
   }
+
+  if (show->parsed()) return ShowScore(show_options, std::cout, std::cerr);
 
   std::uint32_t host_version = 0;
   if (!ParseVersion(g.hostVersion, &host_version)) {

@@ -60,7 +60,7 @@ Result<ScoreFormat> OutputFormatOf(const std::string& path) {
               ": name a score file .json, .musicxml, .xml or .mxl, so that fxhost knows which to write");
 }
 
-Result<std::vector<std::string>> WriteScore(const LoadedScore& source, const Document& document,
+Result<std::vector<std::string>> WriteScore(const musicxml::SourceScore* source, const Document& document,
                                             const std::string& path) {
   Result<ScoreFormat> format = OutputFormatOf(path);
   if (!format) return format.failure();
@@ -69,13 +69,13 @@ Result<std::vector<std::string>> WriteScore(const LoadedScore& source, const Doc
     if (!WriteScoreFile(document, path, &error)) return Fail(error);
     return std::vector<std::string>{};
   }
-  if (!source.musicxml) {
+  if (source == nullptr) {
     return Fail(path +
                 ": MusicXML is written from the MusicXML file a score was read from, and this score was "
                 "not read from one; write it as .json");
   }
   Result<musicxml::ExportedScore> exported =
-      musicxml::ExportMusicXml(*source.musicxml, document, *format == ScoreFormat::kCompressedMusicXml);
+      musicxml::ExportMusicXml(*source, document, *format == ScoreFormat::kCompressedMusicXml);
   if (!exported) return Fail(path + ": " + exported.error());
   Status written = WriteFileReplacing(path, exported->bytes);
   if (!written) return written.failure();

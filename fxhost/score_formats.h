@@ -48,8 +48,9 @@ FXHOST_API Result<ScoreFormat> OutputFormatOf(const std::string& path);
 // the file the score was read from with the document's tempo records in
 // place of its own, so it can be written only for a score read from
 // MusicXML. The result holds the writer's warnings.
-FXHOST_API Result<std::vector<std::string>> WriteScore(const LoadedScore& source, const Document& document,
-                                                       const std::string& path);
+// source is the MusicXML the score was read from, or null.
+FXHOST_API Result<std::vector<std::string>> WriteScore(const musicxml::SourceScore* source,
+                                                       const Document& document, const std::string& path);
 
 }  // namespace fxhost
 

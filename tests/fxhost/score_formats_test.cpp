@@ -69,7 +69,7 @@ TEST_F(ScoreFormats, WritesWhatTheNameAsksFor) {
   ASSERT_TRUE(loaded.ok());
   for (const char* name : {"out.json", "out.musicxml", "out.XML", "out.mxl"}) {
     const std::string path = Path(name);
-    const auto written = fxhost::WriteScore(*loaded, *loaded->document, path);
+    const auto written = fxhost::WriteScore(loaded->musicxml.get(), *loaded->document, path);
     ASSERT_TRUE(written.ok()) << written.error();
     const auto again = fxhost::LoadScoreFile(path);
     ASSERT_TRUE(again.ok()) << again.error();
@@ -78,7 +78,7 @@ TEST_F(ScoreFormats, WritesWhatTheNameAsksFor) {
   EXPECT_EQ(Get(Path("out.musicxml")), kMusicXml);
   EXPECT_TRUE(fxhost::musicxml::LooksLikeZip(Get(Path("out.mxl"))));
 
-  const auto unknown = fxhost::WriteScore(*loaded, *loaded->document, Path("out.txt"));
+  const auto unknown = fxhost::WriteScore(loaded->musicxml.get(), *loaded->document, Path("out.txt"));
   ASSERT_FALSE(unknown.ok());
   EXPECT_NE(unknown.error().find("name a score file .json, .musicxml, .xml or .mxl"), std::string::npos);
   // A JSON score has no MusicXML file to write back.
@@ -86,7 +86,7 @@ TEST_F(ScoreFormats, WritesWhatTheNameAsksFor) {
   Put(json, R"({"measures": [4096]})");
   const auto plain = fxhost::LoadScoreFile(json);
   ASSERT_TRUE(plain.ok());
-  const auto refused = fxhost::WriteScore(*plain, *plain->document, Path("out2.musicxml"));
+  const auto refused = fxhost::WriteScore(plain->musicxml.get(), *plain->document, Path("out2.musicxml"));
   ASSERT_FALSE(refused.ok());
   EXPECT_NE(refused.error().find("this score was not read from one; write it as .json"), std::string::npos);
 }

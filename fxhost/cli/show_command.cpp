@@ -1,0 +1,85 @@
+#include "fxhost/cli/show_command.h"
+
+#include <fstream>
+
+#include "fxhost/cli/demo_score.h"
+#include "fxhost/cli/run_command.h"
+#include "fxhost/cli/score_report.h"
+#include "fxhost/cli/tempo_plot.h"
+#include "fxhost/score_file.h"
+
+namespace fxhost::cli {
+
+void AddShowOptions(CLI::App& command, ShowOptions& o) {
+  command.add_option("--score", o.score,
+                     "Score to show: a JSON score file or MusicXML (.musicxml, .xml, .mxl), told apart by "
+                     "content; default: the built-in demo score");
+  command.add_option("--format", o.format, "Output: table (readable) or json (the score document)")
+      ->check(CLI::IsMember({"table", "json"}));
+  command.add_option("--plot", o.plot, "Draw the tempo against the score position into this SVG file");
+  command.add_flag("--all", o.all, "List every tempo record, however many");
+}
+
+Result<LoadedScore> LoadScoreOrDemo(const std::string& path) {
+  return path.empty() ? LoadScoreBytes(DemoScoreJson(), "demo score") : LoadScoreFile(path);
+}
+
+TableView ViewOf(const LoadedScore& score) {
+  TableView view;
+  view.numbers = MeasureNumbers(score.measureNumbers);
+  view.beatLengths = score.beatLengths;
+  return view;
+}
+
+void PrintWarnings(std::ostream& err, const std::vector<std::string>& warnings) {
+  for (const std::string& warning : warnings) err << "fxhost: warning: " << warning << "\n";
+}
+
+int ShowScore(const ShowOptions& options, std::ostream& out, std::ostream& err) {
+  Result<LoadedScore> loaded = LoadScoreOrDemo(options.score);
+  if (!loaded) {
+    err << "fxhost: " << loaded.error() << "\n";
+    return kExitUsage;
+  }
+  PrintWarnings(err, loaded->warnings);
+  const Document& score = *loaded->document;
+  const std::string name = options.score.empty() ? "the demo score" : options.score;
+  const bool json = options.format == "json";
+  std::ostream& log = json ? err : out;
+  log << "Score " << name << " (" << (loaded->musicxml ? "MusicXML" : "JSON score file")
+      << "): " << score.MeasureCount() << " measures, " << score.TotalTempoRecordCount()
+      << " tempo records\n";
+  TableView view = ViewOf(*loaded);
+  view.all = options.all;
+  if (json) {
+    out << ScoreToJson(score);
+  } else {
+    out << "\nTempo records:\n";
+    PrintTempoTable(out, score, std::nullopt, {}, view);
+    out << "\n";
+    PrintTiming(out, nullptr, score, std::nullopt, view.numbers);
+    if (score.MeasureCount() > 0) {
+      EREGION whole{};
+      whole.startMeasure = 1;
+      whole.endMeasure = static_cast<std::int16_t>(score.MeasureCount());
+      whole.endPosition = kRegionToMeasureEnd;
+      out << "\n";
+      PrintTempoCurve(out, score, whole, view);
+    }
+  }
+  PrintWarnings(err, SharedPlaceWarnings(score, view.numbers));
+  if (!options.plot.empty()) {
+    PlotRequest plot;
+    plot.title = "Tempo of " + name;
+    std::ofstream svg(options.plot);
+    svg << TempoPlotSvg(score, plot);
+    if (!svg) {
+      err << "fxhost: cannot write the plot to " << options.plot << "\n";
+      return kExitUsage;
+    }
+    log << "Plot written to " << options.plot << "\n";
+  }
+  return kExitSuccess;
+}
+
+}  // namespace fxhost::cli
