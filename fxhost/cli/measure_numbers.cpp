@@ -33,6 +33,12 @@ std::string MeasureNumbers::Label(int index) const {
   return printed == std::to_string(index) ? printed : printed + " (#" + std::to_string(index) + ")";
 }
 
+std::string MeasureNumbers::Name(int index) const {
+  if (printed_.empty()) return std::to_string(index);
+  const Result<int> back = Resolve(Printed(index));
+  return back.ok() && *back == index ? Printed(index) : "#" + std::to_string(index);
+}
+
 Result<int> MeasureNumbers::Resolve(std::string_view name) const {
   if (!name.empty() && name[0] == '#') {
     const auto index = Integer(name.substr(1));

@@ -23,6 +23,9 @@ class MeasureNumbers {
   // "5"; "0 (#1)" where the printed number is not the index; "#17" for a
   // measure past the score's last.
   std::string Label(int index) const;
+  // The shortest name that Resolve takes back to the index: the printed
+  // number where it names only this measure, else "#N".
+  std::string Name(int index) const;
   // The index a name stands for: "#N", or a printed number that names
   // exactly one measure. The index is not checked against the score.
   Result<int> Resolve(std::string_view name) const;

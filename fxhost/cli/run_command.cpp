@@ -9,7 +9,10 @@
 #include <sstream>
 
 #include "fxhost/cli/demo_score.h"
+#include "fxhost/cli/run_outputs.h"
+#include "fxhost/cli/score_report.h"
 #include "fxhost/cli/selection_spec.h"
+#include "fxhost/cli/show_command.h"
 #include "fxhost/cli/tempo_listing.h"
 #include "fxhost/cli/tempo_plot.h"
 #include "fxhost/cli/tempo_spec.h"
@@ -18,6 +21,7 @@
 #include "fxhost/dialog_user.h"
 #include "fxhost/host_state.h"
 #include "fxhost/score_file.h"
+#include "fxhost/score_formats.h"
 #include "fxhost/terminal_user.h"
 #include "fxhost/window_system.h"
 
@@ -74,14 +78,15 @@ void PrintSession(std::ostream& log, const SessionReport& report) {
   if (!report.error.empty()) log << "Dialog session failed: " << report.error << "\n";
 }
 
-void PrintChange(std::ostream& log, const TempoChange& change) {
+void PrintChange(std::ostream& log, const TempoChange& change, const MeasureNumbers& numbers) {
   log << "Removed " << Plural(change.removed.size(), "tempo record", "tempo records") << ", wrote "
       << Plural(change.written.size(), "tempo record", "tempo records") << ".\n";
   constexpr std::size_t kRemovedListed = 8;
   for (std::size_t i = 0; i < change.removed.size() && i < kRemovedListed; ++i) {
     const TempoRow& r = change.removed[i];
-    log << "  removed: measure " << r.measure << " at " << r.position << " EDU, real tempo " << r.tempo
-        << " (q=" << static_cast<int>(BeatsPerMinute(r.tempo, BeatLength(2, false)) + 0.5) << ")\n";
+    log << "  removed: measure " << numbers.Label(r.measure) << " at " << r.position << " EDU, real tempo "
+        << r.tempo << " (q=" << static_cast<int>(BeatsPerMinute(r.tempo, BeatLength(2, false)) + 0.5)
+        << ")\n";
   }
   if (change.removed.size() > kRemovedListed) {
     log << "  removed: ... and " << change.removed.size() - kRemovedListed << " more\n";
@@ -166,20 +171,23 @@ int RunContext::Fail(int status, const std::string& message) {
 
 bool RunContext::Open(const RunOptions& options) {
   if (options.score.empty() && score_.document) return true;
-  ScoreReadResult read =
-      options.score.empty() ? ParseScore(DemoScoreJson(), "demo score") : ReadScoreFile(options.score);
-  if (!read.document) {
-    Fail(kExitUsage, read.error + "; fix the file or leave out --score for the demo");
+  Result<LoadedScore> read = LoadScoreOrDemo(options.score);
+  if (!read) {
+    Fail(kExitUsage, read.error() + "; fix the file or leave out --score for the demo");
     return false;
   }
+  PrintWarnings(err_, read->warnings);
   std::string error;
-  if (!ApplyWindowOptions(window_.screens, window_.menuBar, read.document->Display(), &error)) {
+  if (!ApplyWindowOptions(window_.screens, window_.menuBar, read->document->Display(), &error)) {
     Fail(kExitUsage, (options.score.empty() ? std::string() : options.score + ": ") + error);
     return false;
   }
-  score_.document = std::move(read.document);
+  score_.document = std::move(read->document);
   score_.path = options.score;
   score_.name = options.score.empty() ? "the demo score" : options.score;
+  score_.musicxml = std::move(read->musicxml);
+  score_.numbers = MeasureNumbers(std::move(read->measureNumbers));
+  score_.beatLengths = std::move(read->beatLengths);
   SetCurrentDocument(score_.document.get());
   return true;
 }
@@ -187,8 +195,8 @@ bool RunContext::Open(const RunOptions& options) {
 bool RunContext::SelectRegion(const RunOptions& options, std::optional<EREGION>* region) {
   const Document& score = *score_.document;
   const std::string text =
-      options.select.empty() ? "1-" + std::to_string(score.MeasureCount()) : options.select;
-  const SelectionParse parsed = ParseSelection(text, score);
+      options.select.empty() ? "#1-#" + std::to_string(score.MeasureCount()) : options.select;
+  const SelectionParse parsed = ParseSelection(text, score, score_.numbers);
   if (!parsed.ok) {
     Fail(kExitUsage, "--select " + text + ": " + parsed.error);
     return false;
@@ -219,6 +227,14 @@ int RunContext::Run(const RunOptions& options) {
     return Fail(kExitUsage,
                 "--out " + options.out + " is the score file itself; add --in-place to overwrite it");
   }
+  if (!options.midi.empty() && !score_.path.empty() && SameFile(options.midi, score_.path)) {
+    return Fail(kExitUsage, "--midi " + options.midi + " is the score file itself");
+  }
+  if (!options.out.empty()) {
+    if (const Result<ScoreFormat> format = OutputFormatOf(options.out); !format) {
+      return Fail(kExitUsage, "--out " + format.error());
+    }
+  }
 
   const OptionScript from_options = ScriptFromOptions(options);
   if (!from_options.ok) return Fail(kExitUsage, from_options.error);
@@ -227,6 +243,8 @@ int RunContext::Run(const RunOptions& options) {
   DialogUser& user = *plan.user;
 
   const auto before = ListTempoRecords(score);
+  const Document before_run = score;  // for the timing, and what a dry run goes back to
+  ClearRefusedTempoRecords();
   ClearHostCallTrace();
   SetHostCallTrace(options.trace);
   const int menu_status = session_.MenuStatus();
@@ -245,10 +263,10 @@ int RunContext::Run(const RunOptions& options) {
   const bool json = options.format == "json";
   std::ostream& log = json ? err_ : out_;
   log << "Invoked the plug-in on " << score_.name << ", "
-      << (region ? "region " + DescribeRegion(*region) : std::string("no region")) << " (menu entry "
-      << (menu_status ? "enabled" : "disabled") << "): result " << result << "\n";
+      << (region ? "region " + DescribeRegion(*region, score_.numbers) : std::string("no region"))
+      << " (menu entry " << (menu_status ? "enabled" : "disabled") << "): result " << result << "\n";
   PrintSession(log, report);
-  PrintChange(log, change);
+  PrintChange(log, change, score_.numbers);
   const DialogReport* dialog = LastDialog(report);
 
   const int unit = from_options.start ? from_options.start->unit : 2;
@@ -259,26 +277,41 @@ int RunContext::Run(const RunOptions& options) {
     out_ << "\nTempo records" << (region ? " around the region" : "")
          << " (> inside the region, + just written):\n";
     TableView view;
+    view.numbers = score_.numbers;
+    view.beatLengths = score_.beatLengths;
     view.beatUnit = unit;
     view.dotted = dotted;
+    view.all = options.all;
     PrintTempoTable(out_, score, region, change.written, view);
     if (region) {
       out_ << "\n";
       PrintTempoCurve(out_, score, *region, view);
     }
   }
+  log << "\n";
+  PrintTiming(log, &before_run, score, region, score_.numbers);
+  PrintWarnings(err_, SharedPlaceWarnings(score, score_.numbers));
+  PrintWarnings(err_, RefusedRecordWarnings(RefusedTempoRecords(), score_.numbers));
+  if (options.dryRun) {
+    // The report stands; the score goes back to what it was.
+    score = before_run;
+    log << "Dry run: the score was left as it was; the tables above show what the run would make of it\n";
+  }
   if (options.trace) {
     log << "\nHost calls (" << HostCallTrace().size() << "):\n";
     for (const std::string& line : HostCallTrace()) log << "  " << line << "\n";
   }
 
-  if (!options.plot.empty()) {
+  if (!options.plot.empty() && options.dryRun) {
+    log << "Dry run: the plot was not written to " << options.plot << "\n";
+  } else if (!options.plot.empty()) {
     PlotRequest plot;
     plot.region = region;
     if (!change.written.empty()) plot.closingRecord = change.written.back();
     plot.beatUnit = unit;
     plot.dotted = dotted;
-    plot.title = "Tempo of " + score_.name + (region ? ", region " + DescribeRegion(*region) : std::string());
+    plot.title = "Tempo of " + score_.name +
+                 (region ? ", region " + DescribeRegion(*region, score_.numbers) : std::string());
     std::ofstream svg(options.plot);
     svg << TempoPlotSvg(score, plot);
     if (!svg) return Fail(kExitUsage, "cannot write the plot to " + options.plot);
@@ -300,11 +333,9 @@ int RunContext::Run(const RunOptions& options) {
     const bool usage = report.outcome == SessionOutcome::kInvalidAction && !plan.fromOptions;
     return Fail(usage ? kExitUsage : kExitCancelled, FailedSessionMessage(report, dialog, plan.fromOptions));
   }
-  if (!options.out.empty()) {
-    std::string error;
-    if (!WriteScoreFile(score, options.out, &error)) return Fail(kExitUsage, error);
-    log << "Score written to " << options.out << "\n";
-  }
+  const Status written = WriteRunOutputs(RunOutputs{options.out, options.midi, options.dryRun},
+                                         score_.musicxml.get(), score, log, err_);
+  if (!written) return Fail(kExitUsage, written.error());
   if (!region)
     return Fail(kExitCancelled, "no region was selected, so the plug-in only explained how to select one");
   const bool removal_only =

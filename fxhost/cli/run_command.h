@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "fxhost/cli/host_session.h"
+#include "fxhost/cli/measure_numbers.h"
 #include "fxhost/cli/run_options.h"
 #include "fxhost/dialog_user.h"
+#include "fxhost/musicxml/musicxml_score.h"
 #include "fxhost/score_document.h"
 #include "platform/appkit_window.h"
 
@@ -28,6 +30,11 @@ struct OpenScore {
   std::unique_ptr<Document> document;
   std::string path;  // empty for the demo
   std::string name;  // for messages and titles
+  // The MusicXML file the score was read from (null for a JSON score), and
+  // how tables show its measures.
+  std::shared_ptr<const musicxml::SourceScore> musicxml;
+  MeasureNumbers numbers;
+  std::vector<std::int32_t> beatLengths;
 };
 
 // The screens and menu bar the command line asked for; they win over a score

@@ -3,10 +3,12 @@
 namespace fxhost::cli {
 
 void AddRunOptions(CLI::App& command, RunOptions& o) {
-  command.add_option("--score", o.score, "Score file (JSON) to open; default: the built-in demo score");
+  command.add_option("--score", o.score,
+                     "Score to open: a JSON score file or MusicXML (.musicxml, .xml, .mxl), told apart by "
+                     "content; default: the built-in demo score");
   command.add_option("--select", o.select,
-                     "Region to select: 5-12 (whole measures), 1:512-2:3071 (EDU positions), "
-                     "3:0-3:end, or none; default: the whole score");
+                     "Region to select: 5-12 (whole measures, by their printed numbers), #3-#4 (by index), "
+                     "1:512-2:3071 (EDU positions), 3:0-3:end, or none; default: the whole score");
   auto* dialog = command.add_option("--dialog", o.dialogScript,
                                     "Dialog actions, separated by ';' (e.g. \"type 10 120; click 1\")");
   auto* dialog_file =
@@ -28,8 +30,17 @@ void AddRunOptions(CLI::App& command, RunOptions& o) {
   }
   command.add_option("--format", o.format, "Output: table (readable) or json (the score document)")
       ->check(CLI::IsMember({"table", "json"}));
-  command.add_option("--out", o.out, "Write the score document to this file");
+  command.add_option(
+      "--out", o.out,
+      "Write the score to this file: .json (the score document), .musicxml or .xml (MusicXML), "
+      ".mxl (compressed MusicXML); MusicXML only for a score read from MusicXML");
+  command.add_option("--midi", o.midi,
+                     "Write the score's tempo map to this MIDI file (1024 ticks a quarter)");
   command.add_flag("--in-place", o.inPlace, "Allow --out to overwrite the --score file");
+  command.add_flag("--dry-run", o.dryRun,
+                   "Run the dialog and the plug-in and report what would change, but write no file and "
+                   "leave the score as it was");
+  command.add_flag("--all", o.all, "List every tempo record in the tables, however many");
   command.add_flag("--trace", o.trace, "Print every host call the plug-in makes");
   command.add_option("--plot", o.plot, "Draw the tempo against the score position into this SVG file");
   command.add_option("--dialog-picture", o.dialogPicture,

@@ -22,7 +22,10 @@ struct RunOptions {
   bool remove = false;
   std::string format = "table";
   std::string out;
+  std::string midi;  // MIDI tempo map file
   bool inPlace = false;
+  bool dryRun = false;
+  bool all = false;  // tables list every row
   bool trace = false;
   std::string plot;
   std::string dialogPicture;  // SVG of the dialog as the user last saw it

@@ -6,7 +6,7 @@ namespace fxhost::cli {
 
 namespace {
 
-bool ParseInt(std::string_view text, long* value) {
+bool ParseInt(std::string_view text, long* value) {  // a position
   if (text.empty()) return false;
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, *value);
@@ -18,12 +18,15 @@ struct Point {
   std::optional<long> position;  // empty: the measure's start (for a start) or end (for an end)
 };
 
-bool ParsePoint(std::string_view text, bool isEnd, Point* point, std::string* error) {
+bool ParsePoint(std::string_view text, bool isEnd, const MeasureNumbers& numbers, Point* point,
+                std::string* error) {
   const auto colon = text.find(':');
-  if (!ParseInt(text.substr(0, colon), &point->measure)) {
-    *error = "'" + std::string(text.substr(0, colon)) + "' is not a measure number";
+  const Result<int> measure = numbers.Resolve(text.substr(0, colon));
+  if (!measure) {
+    *error = measure.error();
     return false;
   }
+  point->measure = *measure;
   if (colon == std::string_view::npos) return true;
   const std::string_view position = text.substr(colon + 1);
   if (isEnd && position == "end") return true;
@@ -38,7 +41,7 @@ bool ParsePoint(std::string_view text, bool isEnd, Point* point, std::string* er
 
 }  // namespace
 
-SelectionParse ParseSelection(const std::string& text, const Document& score) {
+SelectionParse ParseSelection(const std::string& text, const Document& score, const MeasureNumbers& numbers) {
   SelectionParse result;
   if (text == "none") {
     result.ok = true;
@@ -51,7 +54,8 @@ SelectionParse ParseSelection(const std::string& text, const Document& score) {
   const std::string_view first = whole.substr(0, dash);
   const std::string_view last = dash == std::string::npos ? first : whole.substr(dash + 1);
   Point start, end;
-  if (!ParsePoint(first, false, &start, &result.error) || !ParsePoint(last, true, &end, &result.error)) {
+  if (!ParsePoint(first, false, numbers, &start, &result.error) ||
+      !ParsePoint(last, true, numbers, &end, &result.error)) {
     return result;
   }
   if (dash == std::string::npos && start.position) {
@@ -60,14 +64,16 @@ SelectionParse ParseSelection(const std::string& text, const Document& score) {
   }
   for (const Point* p : {&start, &end}) {
     if (!score.HasMeasure(static_cast<int>(p->measure))) {
-      result.error = "measure " + std::to_string(p->measure) + " is not in the score (it has measures 1 to " +
-                     std::to_string(score.MeasureCount()) + ")";
+      result.error = "measure " + numbers.Label(static_cast<int>(p->measure)) +
+                     " is not in the score (it has measures " + numbers.Label(1) + " to " +
+                     numbers.Label(score.MeasureCount()) + ")";
       return result;
     }
     const long duration = score.MeasureDuration(static_cast<int>(p->measure));
     if (p->position && (*p->position < 0 || *p->position >= duration)) {
       result.error = "position " + std::to_string(*p->position) + " is not inside measure " +
-                     std::to_string(p->measure) + " (0 to " + std::to_string(duration - 1) + " EDU)";
+                     numbers.Label(static_cast<int>(p->measure)) + " (0 to " + std::to_string(duration - 1) +
+                     " EDU)";
       return result;
     }
   }
@@ -89,9 +95,9 @@ SelectionParse ParseSelection(const std::string& text, const Document& score) {
   return result;
 }
 
-std::string DescribeRegion(const EREGION& region) {
-  auto point = [](int measure, std::int32_t position, bool isEnd) {
-    std::string text = std::to_string(measure) + ":";
+std::string DescribeRegion(const EREGION& region, const MeasureNumbers& numbers) {
+  auto point = [&](int measure, std::int32_t position, bool isEnd) {
+    std::string text = numbers.Name(measure) + ":";
     return text + (isEnd && position == kRegionToMeasureEnd ? std::string("end") : std::to_string(position));
   };
   return point(region.startMeasure, region.startPosition, false) + "-" +

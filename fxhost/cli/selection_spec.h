@@ -1,7 +1,8 @@
 // The --select option: which region of the score the host hands the plug-in.
 //
 //   none             no region
-//   5-12             measures 5 to 12, whole
+//   5-12             measures 5 to 12, whole (printed numbers, where the score has them)
+//   #1-#4            the first to the fourth measure, whatever their numbers
 //   7                measure 7, whole
 //   1:512-2:3071     from measure 1 at EDU 512 to measure 2 at EDU 3071 (both inclusive)
 //   3:0-3:end        measure 3 from EDU 0 to its end
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "frame/host/fx_types.h"
+#include "fxhost/cli/measure_numbers.h"
 #include "fxhost/score_document.h"
 
 namespace fxhost::cli {
@@ -24,10 +26,12 @@ struct SelectionParse {
 
 // Checks the text against the score: measures must exist, positions must lie
 // inside their measure, and the region must not end before it starts.
-SelectionParse ParseSelection(const std::string& text, const Document& score);
+// Measures are named as numbers names them (printed numbers, or #N).
+SelectionParse ParseSelection(const std::string& text, const Document& score,
+                              const MeasureNumbers& numbers = MeasureNumbers());
 
 // The region as --select would write it.
-std::string DescribeRegion(const EREGION& region);
+std::string DescribeRegion(const EREGION& region, const MeasureNumbers& numbers = MeasureNumbers());
 
 }  // namespace fxhost::cli
 

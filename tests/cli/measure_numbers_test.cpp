@@ -28,6 +28,9 @@ TEST(MeasureNumbers, PrintedNumbersNameAndLabelMeasures) {
       numbers.Resolve("9").error(),
       "no measure is numbered '9' (the score's numbers run from 0 to 3; write #N for the N-th measure)");
   EXPECT_EQ(numbers.Resolve("#x").error(), "'#x' is not a measure index such as #3");
+  EXPECT_EQ(numbers.Name(1), "0");
+  EXPECT_EQ(numbers.Name(3), "#3");  // "2" would be ambiguous
+  EXPECT_EQ(numbers.Name(6), "#6");
   // Where printed and index agree, the label is the number alone.
   EXPECT_EQ(MeasureNumbers({"1", "2"}).Label(2), "2");
 }
