@@ -1,0 +1,205 @@
+// fxhost on real scores, as a user runs it: MusicXML in, an accelerando by
+// the plug-in, MusicXML and a MIDI tempo map out. The exports are checked
+// against the MusicXML 4.0 schema (xmllint), read back by fxhost, and played
+// by another program (MuseScore 3), whose tempo map must be the one written.
+#include <glib.h>  // before smf.h, which includes it inside extern "C"
+#include <smf.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/frame/module_test_support.h"
+#include "tests/fxhost/corpus_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct CliRun {
+  int exit_code;
+  std::string out;
+  std::string err;
+};
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+bool HaveProgram(const std::string& name) {
+  return testsupport::RunProgram("command -v " + name + " >/dev/null 2>&1").exit_code == 0;
+}
+
+class FxhostMusicXml : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    dir_ = fs::temp_directory_path() / ("fxhost_musicxml_test_" + std::to_string(::getpid()) + "_" + name);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  CliRun Run(const std::string& command) {
+    const std::string err_file = (dir_ / "stderr.txt").string();
+    const auto result = testsupport::RunProgram(command + " 2>" + err_file + " </dev/null");
+    std::ifstream err(err_file);
+    std::stringstream text;
+    text << err.rdbuf();
+    return CliRun{result.exit_code, result.output, text.str()};
+  }
+  CliRun Fxhost(const std::string& arguments) {
+    return Run(std::string(FXHOST) + " --plugin " + PLUGIN_MODULE + " " + arguments);
+  }
+  std::string In(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+    return In(name);
+  }
+
+  fs::path dir_;
+};
+
+// ---- tempo maps ----------------------------------------------------------
+
+struct SmfDeleter {
+  void operator()(smf_t* smf) const { smf_delete(smf); }
+};
+
+// A MIDI file's tempo changes: (position in quarters, microseconds a quarter).
+std::vector<std::pair<double, int>> TempoMap(const std::string& path) {
+  std::unique_ptr<smf_t, SmfDeleter> smf(smf_load(path.c_str()));
+  std::vector<std::pair<double, int>> map;
+  if (!smf) return map;
+  for (int i = 0;; ++i) {
+    const smf_tempo_t* tempo = smf_get_tempo_by_number(smf.get(), i);
+    if (tempo == nullptr) break;
+    map.emplace_back(static_cast<double>(tempo->time_pulses) / smf->ppqn,
+                     tempo->microseconds_per_quarter_note);
+  }
+  return map;
+}
+
+int InForce(const std::vector<std::pair<double, int>>& map, double quarter) {
+  int microseconds = 500000;  // a MIDI file's tempo before its first change
+  for (const auto& [at, us] : map) {
+    if (at > quarter + 1e-9) break;
+    microseconds = us;
+  }
+  return microseconds;
+}
+
+// Each tempo change of one map inside the score is the tempo in force at that
+// place in the other, within 0.05% (the other rounded it to its own ticks).
+void ExpectSameTempo(const std::vector<std::pair<double, int>>& a,
+                     const std::vector<std::pair<double, int>>& b, double scoreQuarters,
+                     const std::string& what) {
+  for (const auto& [at, us] : a) {
+    if (at >= scoreQuarters) continue;
+    const int other = InForce(b, at);
+    EXPECT_NEAR(other, us, us * 0.0005) << what << " at quarter " << at;
+  }
+}
+
+// ---- the corpus ----------------------------------------------------------
+
+class CorpusRun : public FxhostMusicXml, public testing::WithParamInterface<const char*> {};
+
+std::map<int, std::vector<std::pair<int, int>>> RecordsByMeasure(const json& score) {
+  std::map<int, std::vector<std::pair<int, int>>> records;
+  for (const json& r : score["tempo"]) records[r["measure"]].emplace_back(r["position"], r["tempo"]);
+  for (auto& [measure, list] : records) std::sort(list.begin(), list.end());
+  return records;
+}
+
+TEST_P(CorpusRun, AnAccelerandoExportsMusicXmlThatReadsBackValidatesAndPlaysAsWritten) {
+  CORPUS_FILE_OR_SKIP(path, GetParam());
+  const std::string out = In("accel.musicxml"), midi = In("accel.mid");
+  // The whole score, quarter 60 up to quarter 120, the stop tempo holding after it.
+  const auto run =
+      Fxhost("run --score '" + path + "' --start q=60 --stop q=120 --after next --format json --out " + out +
+             " --midi " + midi);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  ASSERT_TRUE(Has(run.err, "Score written to " + out)) << run.err;
+  const json after = json::parse(run.out);
+
+  // Read back: the same measures and records (within a measure, in position order).
+  const auto shown = Fxhost("show --format json --score " + out);
+  ASSERT_EQ(shown.exit_code, 0) << shown.err;
+  const json again = json::parse(shown.out);
+  EXPECT_EQ(again["measures"], after["measures"]);
+  EXPECT_EQ(RecordsByMeasure(again), RecordsByMeasure(after));
+
+  double quarters = 0;
+  for (const json& m : after["measures"]) quarters += m.get<double>() / 1024;
+
+  // The MIDI tempo map holds the records at their EDU (1024 ticks a quarter).
+  const auto ours = TempoMap(midi);
+  ASSERT_FALSE(ours.empty());
+  EXPECT_NEAR(ours.front().second, 1000013, 1);  // q=60: 1024 * 65536 * 1000 / 67108, rounded
+
+  if (!HaveProgram("xmllint")) {
+    ADD_FAILURE() << "xmllint is not installed (Debian's libxml2-utils; ./dev.sh test installs it)";
+  } else {
+    const std::string schema = ZIRUDID_MUSICXML_SCHEMA_DIR;
+    const auto valid = Run("XML_CATALOG_FILES=" + schema + "/catalog.xml xmllint --nonet --noout --schema " +
+                           schema + "/musicxml.xsd " + out);
+    EXPECT_EQ(valid.exit_code, 0) << valid.err;
+  }
+
+  if (!HaveProgram("mscore3"))
+    GTEST_SKIP() << "MuseScore 3 (mscore3) is not installed; ./dev.sh test installs it";
+  // MuseScore with its own settings in a private folder.
+  fs::create_directories(dir_ / "config/MuseScore");
+  fs::create_directories(dir_ / "runtime");
+  fs::permissions(dir_ / "runtime", fs::perms::owner_all);
+  std::ofstream(dir_ / "config/MuseScore/MuseScore3.ini") << "[io]\nmidi\\expandRepeats=false\n";
+  // MuseScore's tempo track follows playback, repeats unrolled, whatever its
+  // settings say; the copy it plays has no repeats, so that its tempo map
+  // follows the measures in the order they are written.
+  std::ifstream exported(out, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(exported)), std::istreambuf_iterator<char>());
+  const std::string linear =
+      Write("linear.musicxml", std::regex_replace(text, std::regex("<(repeat|ending) [^>]*/>"), ""));
+  const std::string played = In("musescore.mid");
+  const auto musescore = Run("XDG_CONFIG_HOME=" + In("config") + " XDG_RUNTIME_DIR=" + In("runtime") +
+                             " QT_QPA_PLATFORM=offscreen timeout 120 mscore3 -o " + played + " " + linear);
+  ASSERT_EQ(musescore.exit_code, 0) << musescore.err;
+  const auto theirs = TempoMap(played);
+  ASSERT_FALSE(theirs.empty()) << musescore.err;
+  ExpectSameTempo(ours, theirs, quarters, "MuseScore's tempo where ours changes");
+  ExpectSameTempo(theirs, ours, quarters, "our tempo where MuseScore's changes");
+}
+
+const char* const kCorpusFiles[] = {
+    "HelloWorld.xml",
+    "Mozart_String_Quartet_in_G_K._387_1st_Mvmnt_excerpt.musicxml",
+    "ScottJoplin_The_Entertainer.xml",
+    "test_12-8-rhythm-overflow.musicxml",
+    "test_UTF16LEBOM_decoding_nested_tuplet.musicxml",
+    "test_measure_numbers_xml_starting_at_3_with_multirest.musicxml",
+    "test_metronome_mark_with_pickup_measure.musicxml",
+    "test_pickup_measure_double_rhythm.xml",
+    "test_swing_and_complex_metronome_markings.musicxml",
+    "BrookeWestSample.mxl",
+    "OSMD_Function_Test_System_and_Page_Breaks_4_pages.mxl",
+    "OSMD_function_test_metronome_marks.mxl",
+    "test_mxl_with_utf-16_xml.mxl",
+};
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusRun, testing::ValuesIn(kCorpusFiles), [](const auto& info) {
+  std::string name;
+  for (const char* c = info.param; *c != '\0' && *c != '.'; ++c) name += std::isalnum(*c) ? *c : '_';
+  return name;
+});
+
+}  // namespace
