@@ -202,4 +202,122 @@ INSTANTIATE_TEST_SUITE_P(Corpus, CorpusRun, testing::ValuesIn(kCorpusFiles), [](
   return name;
 });
 
+// ---- the run's report -------------------------------------------------------
+
+TEST_F(FxhostMusicXml, TimingOfTheDemoAccelerando) {
+  const auto run = Fxhost("run --select 5-12 --start q=60 --stop q=120 --after next");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  // Before: measures 5-8 are 16 quarters at q=100 (real 111848): 16 * 1024 * 65536 / 111848 / 1000 = 9.60 s;
+  // measures 9-12 (three of 3/4, one of 4/4) are 13 quarters at q=90 (100663): 8.67 s. Region 18.27 s.
+  // After: the tempo rises linearly over 29 quarters from 1 to 2 quarters a second; played smoothly that
+  // would take 29 / (2 - 1) * ln(2 / 1) = 20.10 s. Each record holds until the next and the records
+  // below 80004 (q=71.5) are 512 EDU apart, so the steps play a little slower: 20.19 s.
+  EXPECT_TRUE(Has(run.out, "  region, measure 5 to 12: 18.27 s before, 20.19 s after (+1.92 s)")) << run.out;
+  // The whole score: measures 1-8 at q=100 (32 quarters, 19.20 s) and 9-16 at q=90 (29 quarters, 19.33 s)
+  // make 38.53 s; after, 1-4 at q=100 (9.60 s), the accelerando (20.19 s), 13-16 at q=120 (16 quarters,
+  // 8.00 s) make 37.79 s.
+  EXPECT_TRUE(Has(run.out, "  whole score, 16 measures: 38.53 s before, 37.79 s after (-0.74 s)")) << run.out;
+}
+
+TEST_F(FxhostMusicXml, WarnsWhereRecordsShareAPlace) {
+  // The region ends on the step grid (3072) and the closing record goes on its last unit, where the
+  // last step already lies: two records at measure 1, 3072.
+  const std::string score = Write("two.json", R"({"measures": ["4/4", "4/4"]})");
+  const auto run =
+      Fxhost("run --score " + score + " --select 1:0-1:3072 --start q=100 --stop q=120 --after last");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(Has(run.err, "fxhost: warning: measure 1 at 3072 EDU holds 2 tempo records (")) << run.err;
+  EXPECT_TRUE(Has(run.err, "); playback follows the last, 134217 (q=120.0)")) << run.err;
+}
+
+TEST_F(FxhostMusicXml, ADryRunReportsButWritesNothing) {
+  CORPUS_FILE_OR_SKIP(path, "test_metronome_mark_with_pickup_measure.musicxml");
+  const std::string out = In("out.musicxml"), midi = In("out.mid"), plot = In("out.svg");
+  const auto run = Fxhost("run --score " + path + " --select 1-2 --start q=60 --stop q=120 --dry-run --out " +
+                          out + " --midi " + midi + " --plot " + plot);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "wrote 58 tempo records")) << run.out;
+  EXPECT_TRUE(Has(run.out, "Dry run: the score was left as it was")) << run.out;
+  EXPECT_TRUE(Has(run.out, "Dry run: the score was not written to " + out)) << run.out;
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_FALSE(fs::exists(midi));
+  EXPECT_FALSE(fs::exists(plot));
+}
+
+TEST_F(FxhostMusicXml, PrintedMeasureNumbersSelectAndLabel) {
+  CORPUS_FILE_OR_SKIP(path, "test_measure_numbers_xml_starting_at_3_with_multirest.musicxml");
+  // Measures are printed 3 to 9: "3-4" are the first two.
+  const auto run = Fxhost("run --score " + path + " --select 3-4 --start q=100 --stop q=120");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "region 3:0-4:end")) << run.out;
+  EXPECT_TRUE(Has(run.out, ">+ 3 (#1)         0    1.00      111848     100.0")) << run.out;
+  EXPECT_TRUE(Has(run.out, "   + 5 (#3)         0    1.00      134217     120.0")) << run.out;
+  const auto wrong = Fxhost("run --score " + path + " --select 1-2 --start q=100 --stop q=120");
+  EXPECT_EQ(wrong.exit_code, 2);
+  EXPECT_EQ(
+      wrong.err,
+      "fxhost: --select 1-2: no measure is numbered '1' (the score's numbers run from 3 to 9; write #N for "
+      "the N-th measure)\n");
+  EXPECT_EQ(Fxhost("run --score " + path + " --select '#1-#2' --start q=100 --stop q=120").exit_code, 0);
+}
+
+TEST_F(FxhostMusicXml, ShowsAScoreWithoutThePlugIn) {
+  CORPUS_FILE_OR_SKIP(path, "test_metronome_mark_with_pickup_measure.musicxml");
+  // No --plugin: show does not load one.
+  const auto run = Run(std::string(FXHOST) + " --plugin /nonexistent.so show --score " + path);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "(MusicXML): 4 measures, 3 tempo records")) << run.out;
+  EXPECT_TRUE(Has(run.out, "     1 (#2)         0    1.00      123032     110.0")) << run.out;
+  // A half-note pickup at q=60 (2.00 s), eight quarters at q=110 (4.36 s), sixteen at q=120 (8.00 s).
+  EXPECT_TRUE(Has(run.out, "  whole score, 4 measures: 14.36 s")) << run.out;
+}
+
+TEST_F(FxhostMusicXml, BadFilesAreRefusedInOneLineAndNothingIsWritten) {
+  const std::string out = In("out.musicxml");
+  const std::string broken =
+      Write("broken.musicxml", "<score-partwise>\n  <part id=\"P1\">\n    <measure></part>\n");
+  const auto run = Fxhost("run --score " + broken + " --start q=60 --stop q=120 --out " + out);
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.err,
+            "fxhost: " + broken +
+                ": line 3, column 16: Start-end tags mismatch; fix the file or leave out --score for the "
+                "demo\n");
+  EXPECT_FALSE(fs::exists(out));
+  // A score that is odd but legal is read, with a warning.
+  const std::string odd = Write(
+      "odd.musicxml",
+      "<score-partwise><part id=\"P1\"><measure "
+      "number=\"1\"><attributes><divisions>1</divisions></attributes>"
+      "<note><rest/><duration>4</duration></note></measure><measure number=\"2\"/></part></score-partwise>");
+  const auto shown = Fxhost("show --score " + odd);
+  EXPECT_EQ(shown.exit_code, 0) << shown.err;
+  EXPECT_TRUE(
+      Has(shown.err, "fxhost: warning: " + odd + ": line 1 (part P1, measure 2): the measure has no length"))
+      << shown.err;
+  // A JSON score cannot be written as MusicXML: there is no MusicXML file to change.
+  const auto json_run = Fxhost("run --select 1-2 --start q=60 --stop q=120 --out " + out);
+  EXPECT_EQ(json_run.exit_code, 2);
+  EXPECT_TRUE(Has(json_run.err, "this score was not read from one; write it as .json")) << json_run.err;
+  EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(FxhostMusicXml, TheMidiTempoMapReadsBackWithAnotherReader) {
+  const std::string midi = In("demo.mid");
+  const auto run = Fxhost("run --select 5-12 --start q=60 --stop q=120 --after next --midi " + midi);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  std::unique_ptr<smf_t, SmfDeleter> smf(smf_load(midi.c_str()));
+  ASSERT_TRUE(smf);
+  EXPECT_EQ(smf->ppqn, 1024);
+  // q=100 from the start; the accelerando from measure 5 (16 quarters in: tick 16384) at q=60; the stop
+  // tempo q=120 from measure 13 (16 + 13 quarters of the region = tick 29696 + 16384). libsmf answers
+  // the tempo of the last change before a tick, so each is asked one tick after its change.
+  EXPECT_EQ(smf_get_tempo_by_pulses(smf.get(), 1)->microseconds_per_quarter_note,
+            600001);  // 67108864000 / 111848
+  EXPECT_EQ(smf_get_tempo_by_pulses(smf.get(), 16385)->microseconds_per_quarter_note, 1000013);  // / 67108
+  EXPECT_EQ(smf_get_tempo_by_pulses(smf.get(), 16384 + 29696 + 1)->microseconds_per_quarter_note,
+            500003);  // / 134217
+  // It plays as long as fxhost says the score does.
+  EXPECT_NEAR(smf_get_length_seconds(smf.get()), 37.79, 0.005);
+}
+
 }  // namespace
