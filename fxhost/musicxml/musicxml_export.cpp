@@ -276,34 +276,43 @@ std::string Exporter::Run() {
   for (const SourceScore::Record& r : s_.records) ++imported[{r.measure, r.position, r.realTempo}];
   std::vector<Placed> written;
   std::map<std::tuple<int, std::int64_t, std::int32_t>, int> kept;
-  std::size_t order = 0;
+  std::size_t order = 0, unplayable = 0;
+  std::string firstUnplayable;
+  auto where = [](std::uint16_t owner, const EDTTempo& record) {
+    return "measure #" + std::to_string(owner) + " at " + std::to_string(record.position) + " EDU";
+  };
   for (std::uint16_t owner : document_.TempoOwners()) {
     for (const EDTTempo& record : document_.TempoRecords(owner)) {
       const auto key =
           std::make_tuple(static_cast<int>(owner), std::int64_t{record.position}, record.realTempo);
+      const auto place = Place(owner, record.position);
       if (auto it = imported.find(key); it != imported.end() && it->second > 0) {
         --it->second;
         ++kept[key];
-      } else if (const auto place = Place(owner, record.position)) {
-        written.push_back(Placed{place->first, place->second, record.realTempo, order});
+      } else if (record.realTempo <= 0) {
+        warnings_.push_back("the tempo record of " + where(owner, record) + " has no positive tempo (" +
+                            std::to_string(record.realTempo) +
+                            "); MusicXML cannot say it, so it was not written");
+      } else if (!place) {
+        warnings_.push_back("the tempo record of " + where(owner, record) +
+                            " lies outside the score; MusicXML has no place for it, so it was not written");
       } else {
-        warnings_.push_back(
-            "the tempo record of measure #" + std::to_string(owner) + " at " +
-            std::to_string(record.position) +
-            " EDU lies outside the score; MusicXML has no place for it, so it was not written");
+        written.push_back(Placed{place->first, place->second, record.realTempo, order});
+        const double qpm = QuartersPerMinute(record.realTempo);
+        if ((qpm < kPlayableLow - 0.001 || qpm > kPlayableHigh) && unplayable++ == 0) {
+          firstUnplayable = where(owner, record) + ", " + QuartersPerMinuteText(record.realTempo);
+        }
       }
-      if (const auto place = Place(owner, record.position)) {
-        curve_.emplace_back(Start(place->first) + place->second, record.realTempo);
-      }
-      const double qpm = QuartersPerMinute(record.realTempo);
-      if (qpm < kPlayableLow - 0.001 || qpm > kPlayableHigh) {
-        warnings_.push_back("the tempo record of measure #" + std::to_string(owner) + " at " +
-                            std::to_string(record.position) + " EDU is " +
-                            QuartersPerMinuteText(record.realTempo) +
-                            " quarters per minute; programs such as MuseScore play only 5 to 999");
-      }
+      if (place) curve_.emplace_back(Start(place->first) + place->second, record.realTempo);
       ++order;
     }
+  }
+  if (unplayable > 0) {
+    warnings_.push_back(
+        std::to_string(unplayable) + " tempo record" + (unplayable == 1 ? "" : "s") +
+        " written lie outside the 5 to 999 quarters per minute that programs such as MuseScore "
+        "play (the first: " +
+        firstUnplayable + ")");
   }
   std::stable_sort(curve_.begin(), curve_.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });

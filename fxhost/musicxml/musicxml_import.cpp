@@ -136,6 +136,8 @@ class Importer {
 
   void Run();
   std::unique_ptr<Document> MakeDocument();
+  // The beat of each measure's time signature, in EDU; 0 where none says.
+  const std::vector<std::int32_t>& BeatLengths() const { return beat_lengths_; }
 
  private:
   Refusal At(const pugi::xml_node& node, std::string what) const {
@@ -177,8 +179,6 @@ class Importer {
   std::optional<Fraction> divisions_;
   std::optional<Fraction> time_signature_;
   std::int32_t beat_length_ = 0;
-
- public:
   std::vector<std::int32_t> beat_lengths_;  // EDU, first part; 0 where no time signature says
 };
 
@@ -495,7 +495,7 @@ Result<ImportedScore> ImportMusicXml(std::string_view bytes, const std::string& 
   try {
     importer.Run();
     imported.document = importer.MakeDocument();
-    imported.beatLengths = importer.beat_lengths_;
+    imported.beatLengths = importer.BeatLengths();
   } catch (const Refusal& refusal) {
     return Fail(textName + ": " + refusal.place + ": " + refusal.what);
   } catch (const TimeOverflow&) {

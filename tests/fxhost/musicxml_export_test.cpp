@@ -180,16 +180,23 @@ TEST(MusicXmlExport, RecordsOutsideTheScoreAreLeftOutWithAWarning) {
   ImportedScore score = Import(Partwise({{k44 + Note(16)}}));
   Add(*score.document, 3, 0, 134217);      // two measures past a one-measure score
   Add(*score.document, 1, 0, 1000000000);  // far faster than any player plays
+  Add(*score.document, 1, 0, -5);          // no tempo at all
   const auto exported = ExportMusicXml(*score.source, *score.document, false);
   ASSERT_TRUE(exported.ok());
-  ASSERT_EQ(exported->warnings.size(), 2u);
-  EXPECT_EQ(exported->warnings[0],
-            "the tempo record of measure #1 at 0 EDU is 894069.672 quarters per minute; programs such as "
-            "MuseScore play only 5 to 999");
+  ASSERT_EQ(exported->warnings.size(), 3u);
+  EXPECT_EQ(
+      exported->warnings[0],
+      "the tempo record of measure #1 at 0 EDU has no positive tempo (-5); MusicXML cannot say it, so it "
+      "was not written");
   EXPECT_EQ(
       exported->warnings[1],
       "the tempo record of measure #3 at 0 EDU lies outside the score; MusicXML has no place for it, so it "
       "was not written");
+  EXPECT_EQ(
+      exported->warnings[2],
+      "1 tempo record written lie outside the 5 to 999 quarters per minute that programs such as MuseScore "
+      "play (the first: measure #1 at 0 EDU, 894069.672)");
+  EXPECT_EQ(Records(*Import(exported->bytes).document), (std::vector<Record>{{1, 0, 1000000000}}));
 }
 
 }  // namespace
