@@ -106,6 +106,8 @@ int main(int argc, char** argv) {
       "  fxhost run --select 5-12 --start q=60 --stop q=120       accelerando over measures 5 to 12\n"
       "  fxhost run --select 3-4 --start h.=40 --stop q=60 --after return\n"
       "  fxhost run --score my.json --select 2:512-4:end --remove  remove the tempo marks there\n"
+      "  fxhost run --score song.mxl --select 9-16 --start q=80 --stop q=120 --out song2.mxl --midi song2.mid\n"
+      "                                                          a real score: MusicXML and MIDI out\n"
       "  fxhost run --select 5-8 --dialog \"type 10 80; type 19 160; click 1\"\n"
       "  fxhost run --select 5-8                                   work the dialog yourself\n"
       "  fxhost run --select 5-8 --start q=60 --stop q=90 --dialog-picture dialog.svg\n"
