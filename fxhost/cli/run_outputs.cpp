@@ -22,7 +22,7 @@ Status WriteRunOutputs(const RunOutputs& outputs, const musicxml::SourceScore* s
   }
   if (!outputs.midi.empty()) {
     const MidiTempoMap midi = TempoMapMidi(score);
-    const Status written = WriteFileReplacing(outputs.midi, midi.bytes);
+    Status written = WriteFileReplacing(outputs.midi, midi.bytes);
     if (!written) return written;
     PrintWarnings(err, midi.warnings);
     log << "Tempo map written to " << outputs.midi << "\n";

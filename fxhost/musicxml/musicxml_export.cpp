@@ -227,12 +227,11 @@ void Exporter::InsertIntoMeasure(int measure, const std::vector<Placed>& records
     // nor does one go between the notes of a chord.
     const bool chordNote = name == "note" && child.child("chord");
     if (name != "attributes" && name != "print" && !chordNote) takeDue(child);
-    if (name == "note" && !child.child("grace") && !child.child("chord")) {
+    const bool timedNote = name == "note" && !child.child("grace") && !chordNote;
+    if (timedNote || name == "forward") {
       cursor = cursor + duration(child);
     } else if (name == "backup") {
       cursor = std::max(Fraction(), cursor - duration(child));
-    } else if (name == "forward") {
-      cursor = cursor + duration(child);
     } else if (name == "attributes") {
       if (const auto d = ParseDecimal(child.child("divisions").child_value()); d && *d > Fraction())
         divisions = *d;

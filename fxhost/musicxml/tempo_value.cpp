@@ -1,11 +1,12 @@
 #include "fxhost/musicxml/tempo_value.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace fxhost::musicxml {
 
 namespace {
-constexpr std::int64_t kEduTimes4096 = 1024 * 4096;
+constexpr std::int64_t kEduTimes4096 = std::int64_t{1024} * 4096;
 // One quarter per minute is 1024 * 65536 / 60000 real tempo units.
 constexpr double kRealPerQuarterPerMinute = 1024.0 * 65536.0 / 60000.0;
 }  // namespace
@@ -23,7 +24,7 @@ std::string QuartersPerMinuteText(std::int32_t realTempo) {
   const double middle = (realTempo + 0.5) / kRealPerQuarterPerMinute;
   std::int64_t scale = 1;
   for (int places = 0; places <= 6; ++places, scale *= 10) {
-    const auto center = static_cast<std::int64_t>(middle * static_cast<double>(scale) + 0.5);
+    const std::int64_t center = std::llround(middle * static_cast<double>(scale));
     for (std::int64_t candidate : {center, center - 1, center + 1}) {
       if (candidate <= 0) continue;
       if (RealTempoFromQuartersPerMinute(Fraction(candidate, scale)) != realTempo) continue;

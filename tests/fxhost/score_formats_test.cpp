@@ -21,7 +21,7 @@ using namespace musicxml_fixtures;
 class ScoreFormats : public testing::Test {
  protected:
   std::string Path(const std::string& name) {
-    const std::string path = dir_ + "/" + name;
+    std::string path = dir_ + "/" + name;
     paths_.push_back(path);
     return path;
   }
