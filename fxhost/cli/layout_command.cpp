@@ -4,14 +4,13 @@
 #include <fstream>
 #include <ostream>
 
-#include "fxhost/cli/demo_score.h"
 #include "fxhost/cli/layout_listing.h"
 #include "fxhost/cli/layout_picture.h"
 #include "fxhost/cli/layout_survey.h"
 #include "fxhost/cli/run_command.h"
+#include "fxhost/cli/show_command.h"
 #include "fxhost/cli/toolbox_module.h"
 #include "fxhost/host_state.h"
-#include "fxhost/score_file.h"
 #include "fxhost/window_info.h"
 #include "fxhost/window_system.h"
 
@@ -60,7 +59,9 @@ int Refuse(std::ostream& err, const std::string& message) {
 }  // namespace
 
 void AddLayoutOptions(CLI::App& command, LayoutOptions& o) {
-  command.add_option("--score", o.score, "Score file (JSON) to open; default: the built-in demo score");
+  command.add_option("--score", o.score,
+                     "Score to open: a JSON score file or MusicXML (.musicxml, .xml, .mxl), told apart by "
+                     "content; default: the built-in demo score");
   command.add_option("--format", o.format, "Output: table (readable) or json (every answer by name)")
       ->check(CLI::IsMember({"table", "json"}));
   command.add_option("--svg", o.svg, "Draw the pages with their staff systems into this SVG file");
@@ -72,9 +73,9 @@ void AddLayoutOptions(CLI::App& command, LayoutOptions& o) {
 int RunLayout(const PluginModule& plugin, const LayoutOptions& options, std::ostream& out,
               std::ostream& err) {
   const std::string name = options.score.empty() ? "the demo score" : options.score;
-  ScoreReadResult read =
-      options.score.empty() ? ParseScore(DemoScoreJson(), "demo score") : ReadScoreFile(options.score);
-  if (!read.document) return Refuse(err, read.error + "; fix the file or leave out --score for the demo");
+  Result<LoadedScore> read = LoadScoreOrDemo(options.score);
+  if (!read) return Refuse(err, read.error() + "; fix the file or leave out --score for the demo");
+  PrintWarnings(err, read->warnings);
 
   const std::string toolboxPath =
       options.toolbox.empty() ? ToolboxPathBeside(plugin.path()) : options.toolbox;
@@ -85,7 +86,7 @@ int RunLayout(const PluginModule& plugin, const LayoutOptions& options, std::ost
   if (!hostVersion) return Refuse(err, hostVersion.error());
   if (Status bound = (*toolbox)->Bind(*hostVersion); !bound) return Refuse(err, bound.error());
 
-  OpenDocument open(*read.document);
+  OpenDocument open(*read->document);
   ClearHostCallTrace();
   SetHostCallTrace(options.trace);
   const LayoutSurvey survey = SurveyLayout((*toolbox)->functions());
