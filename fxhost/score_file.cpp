@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "fxhost/file_io.h"
 #include "fxhost/json_checks.h"
 #include "fxhost/layout_file.h"
 
@@ -338,20 +339,9 @@ std::string ScoreToJson(const Document& document) {
 }
 
 bool WriteScoreFile(const Document& document, const std::string& path, std::string* error) {
-  const std::string text = ScoreToJson(document);
-  const std::string temporary = path + ".tmp";
-  auto fail = [&](const char* doing, int code) {
-    if (error != nullptr) *error = path + ": cannot " + doing + ": " + std::strerror(code);
-    std::remove(temporary.c_str());
-    return false;
-  };
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) return fail("write", errno);
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  const int writeErrno = errno;
-  if (std::fclose(file) != 0 || !written) return fail("write", written ? errno : writeErrno);
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) return fail("replace", errno);
-  return true;
+  const Status written = WriteFileReplacing(path, ScoreToJson(document));
+  if (!written && error != nullptr) *error = written.error();
+  return written.ok();
 }
 
 }  // namespace fxhost
