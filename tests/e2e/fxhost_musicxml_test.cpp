@@ -11,7 +11,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -112,6 +111,18 @@ void ExpectSameTempo(const std::vector<std::pair<double, int>>& a,
 
 // ---- the corpus ----------------------------------------------------------
 
+// The text without its <repeat .../> and <ending .../> elements.
+std::string WithoutRepeats(std::string text) {
+  for (const char* tag : {"<repeat ", "<ending "}) {
+    for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at)) {
+      const std::size_t end = text.find("/>", at);
+      if (end == std::string::npos) break;
+      text.erase(at, end + 2 - at);
+    }
+  }
+  return text;
+}
+
 class CorpusRun : public FxhostMusicXml, public testing::WithParamInterface<const char*> {};
 
 std::map<int, std::vector<std::pair<int, int>>> RecordsByMeasure(const json& score) {
@@ -168,8 +179,7 @@ TEST_P(CorpusRun, AnAccelerandoExportsMusicXmlThatReadsBackValidatesAndPlaysAsWr
   // follows the measures in the order they are written.
   std::ifstream exported(out, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(exported)), std::istreambuf_iterator<char>());
-  const std::string linear =
-      Write("linear.musicxml", std::regex_replace(text, std::regex("<(repeat|ending) [^>]*/>"), ""));
+  const std::string linear = Write("linear.musicxml", WithoutRepeats(text));
   const std::string played = In("musescore.mid");
   const auto musescore = Run("XDG_CONFIG_HOME=" + In("config") + " XDG_RUNTIME_DIR=" + In("runtime") +
                              " QT_QPA_PLATFORM=offscreen timeout 120 mscore3 -o " + played + " " + linear);
