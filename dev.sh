@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the project on a fresh Debian machine.
 #
-#   ./dev.sh test   install what is missing, build, run every test (plain and
-#                   under AddressSanitizer + UndefinedBehaviorSanitizer)
-#   ./dev.sh demo   install what is missing, build, run the plug-in on the demo score
-#   ./dev.sh build  install what is missing and build into build/
+#   ./dev.sh test     install what is missing, check the formatting, build, run
+#                     every test, run clang-tidy, then build and run every test
+#                     again under AddressSanitizer + UndefinedBehaviorSanitizer
+#   ./dev.sh demo     install what is missing, build what the demo needs, run
+#                     the plug-in on the demo score
+#   ./dev.sh build    install what is missing and build everything into build/
+#   ./dev.sh clang    build with clang++ into build-clang/ and run every test
+#   ./dev.sh format   reformat every C++ file with the repository's .clang-format
+#
+# The builds are CMake's presets (CMakePresets.json): default (build/),
+# sanitizers (build-san/), release (build-release/) and clang (build-clang/).
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# Build: compilers, test and benchmark frameworks, JSON, command line, XML (pugixml) and zip
-# (libzip, found through pkg-config) for MusicXML. Tests: libsmf reads MIDI files back, xmllint
-# checks exports against the MusicXML schema, MuseScore 3 plays them as another program would.
-PACKAGES=(cmake make g++ binutils pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
-          nlohmann-json3-dev libcli11-dev libpugixml-dev libzip-dev libsmf-dev libxml2-utils musescore3)
+# Build: compilers (clang++ for the clang build), test and benchmark frameworks, JSON, command
+# line, XML (pugixml) and zip (libzip, found through pkg-config) for MusicXML. Checks:
+# clang-format and clang-tidy. Tests: libsmf reads MIDI files back, xmllint checks exports
+# against the MusicXML schema, MuseScore 3 plays them as another program would.
+PACKAGES=(cmake make g++ clang clang-format clang-tidy binutils pkg-config googletest libgtest-dev
+          libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev libpugixml-dev libzip-dev
+          libsmf-dev libxml2-utils musescore3)
 
 install_missing() {
   local missing=() p
@@ -27,33 +36,77 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 
+# configure PRESET [CMAKE ARGS...]: quiet unless it fails.
+configure() {
+  local output
+  output=$(cmake --preset "$@" 2>&1) || { echo "$output"; exit 1; }
+}
+
+# build PRESET [TARGETS...]
 build() {
-  local dir=$1; shift
-  cmake -S . -B "$dir" "$@" > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
-  cmake --build "$dir" -j2
+  local preset=$1; shift
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  cmake --build --preset "$preset" -j2 "${targets[@]}"
+}
+
+# The project's own C++ files, as git knows them.
+cxx_files() { git ls-files -- '*.cpp' '*.h'; }
+
+check_format() {
+  echo "== formatting (clang-format) =="
+  cxx_files | xargs clang-format --dry-run --Werror
+  echo "formatted as .clang-format says"
+}
+
+# clang-tidy over the project's own sources of build/ (the checks are in
+# .clang-tidy); generated sources are left out.
+lint() {
+  echo "== clang-tidy =="
+  local sources
+  sources=$(cxx_files | grep '\.cpp$' | sed "s|^|$PWD/|")
+  # shellcheck disable=SC2086
+  run-clang-tidy -quiet -j 2 -p build $sources > build/clang-tidy.log 2>&1 ||
+    { grep -v '^[0-9]* warnings\? generated\.$\|^Suppressed\|^Use -header-filter\|^clang-tidy-' build/clang-tidy.log; exit 1; }
+  echo "no findings"
 }
 
 case "${1:-}" in
   test)
     install_missing
-    build build
-    ctest --test-dir build --output-on-failure -j2
+    check_format
+    configure default -DZIRUDID_WERROR=ON
+    build default
+    ctest --preset default -j2
+    lint
     echo "== again under AddressSanitizer and UndefinedBehaviorSanitizer =="
-    build build-san -DZIRUDID_SANITIZE=ON -DZIRUDID_BENCH=OFF
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      ctest --test-dir build-san --output-on-failure -j2
+    configure sanitizers
+    build sanitizers
+    ctest --preset sanitizers -j2
     ;;
   demo)
     install_missing
-    build build
+    configure default
+    build default fxhost zirudid
     build/bin/fxhost run --select 5-12 --start q=60 --stop q=120 --after next --plot demo.svg
     ;;
   build)
     install_missing
-    build build
+    configure default
+    build default
+    ;;
+  clang)
+    install_missing
+    configure clang
+    build clang
+    ctest --preset clang -j2
+    ;;
+  format)
+    install_missing
+    cxx_files | xargs clang-format -i
     ;;
   *)
-    sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

@@ -13,7 +13,7 @@ EREGION* pSelectedRegion = nullptr;
 
 namespace {
 
-const char kWindowTitle[] = "ZI Rudid v1.06";
+const char kWindowTitle[] = "ZI Rudid v" ZIRUDID_VERSION;
 constexpr unsigned int kMessageIgnoredButHandled = 0xF8D;
 
 constexpr unsigned short kStyleOk = 0;

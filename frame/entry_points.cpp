@@ -9,7 +9,7 @@
 #include "tempo/settings.h"
 
 extern "C" {
-char szMenuTitle[] = "ZI Rudid [v1.06]...";
+char szMenuTitle[] = "ZI Rudid [v" ZIRUDID_VERSION "]...";
 std::int32_t gHostInterfaceVersion = 0;
 unsigned char gFinaleFSSpec[70] = {};
 }

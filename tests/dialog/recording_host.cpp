@@ -55,7 +55,7 @@ std::string Number(double value) {
   return text;
 }
 
-std::string Text(const char* text) { return text != nullptr ? "\"" + std::string(text) + "\"" : "null"; }
+std::string Text(const char* text) { return text != nullptr ? std::string("\"") + text + "\"" : "null"; }
 
 void Record(std::string call, int version) {
   Calls().push_back(std::move(call));

@@ -22,7 +22,7 @@ namespace {
 template <typename T>
 std::string Describe(T value) {
   if constexpr (std::is_same_v<T, const char*>) {
-    return value == nullptr ? "0" : "\"" + std::string(value) + "\"";
+    return value == nullptr ? "0" : std::string("\"") + value + "\"";
   } else if constexpr (std::is_pointer_v<T>) {
     return value == nullptr ? "0" : "pointer";
   } else {
