@@ -236,20 +236,21 @@ const BuiltIns& LoadBuiltIns() {
   static const BuiltIns* built_ins = [] {
     auto* loaded = new BuiltIns;  // never destroyed: layouts may be asked for during shutdown
     for (const EmbeddedResource& resource : DialogResources()) {
-      LayoutParseResult result = ParseDialogLayout(resource.text, std::string(resource.name));
-      if (!result.layout) {
-        loaded->errors.push_back(result.error);
+      Result<DialogLayout> layout = ParseDialogLayout(resource.text, std::string(resource.name));
+      if (!layout) {
+        loaded->errors.push_back(layout.error());
         continue;
       }
       // The file name carries the id too; a copied file whose id was not
       // updated would otherwise replace another dialog.
-      const std::string expected = "dialog_" + std::to_string(result.layout->id) + ".json";
+      const std::string expected = "dialog_" + std::to_string(layout->id) + ".json";
       if (resource.name != expected) {
         loaded->errors.push_back(std::string(resource.name) + ": /dialog: the layout of dialog " +
-                                 std::to_string(result.layout->id) + " belongs in " + expected);
+                                 std::to_string(layout->id) + " belongs in " + expected);
         continue;
       }
-      loaded->layouts.emplace(result.layout->id, std::move(*result.layout));
+      const short id = layout->id;
+      loaded->layouts.emplace(id, std::move(layout).value());
     }
     return loaded;
   }();
@@ -279,19 +280,17 @@ const ControlSpec* DialogLayout::ArrowsOf(short field) const {
   return nullptr;
 }
 
-LayoutParseResult ParseDialogLayout(std::string_view text, const std::string& name) {
-  LayoutParseResult result;
+Result<DialogLayout> ParseDialogLayout(std::string_view text, const std::string& name) {
   try {
     json_checks::RepeatedKeyCheck check(&RepeatedKey);
     const json root = json::parse(text.begin(), text.end(), std::ref(check));
-    result.layout = ReadLayout(root);
+    return ReadLayout(root);
   } catch (const json::parse_error& error) {
     // A syntax error's place (a line or a byte) is never empty, so never "top level".
-    result.error = json_checks::Message(name, json_checks::SyntaxRefusal(error));
+    return Fail(json_checks::Message(name, json_checks::SyntaxRefusal(error)));
   } catch (const Refusal& refusal) {
-    result.error = json_checks::Message(name, refusal);
+    return Fail(json_checks::Message(name, refusal));
   }
-  return result;
 }
 
 const DialogLayout* FindDialogLayout(short id) {

@@ -30,12 +30,12 @@
 #ifndef FXHOST_DIALOG_LAYOUT_H
 #define FXHOST_DIALOG_LAYOUT_H
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fxhost/fxhost_export.h"
+#include "fxhost/result.h"
 
 namespace fxhost {
 
@@ -81,14 +81,10 @@ struct FXHOST_API DialogLayout {
   const ControlSpec* ArrowsOf(short field) const;
 };
 
-struct LayoutParseResult {
-  std::optional<DialogLayout> layout;  // empty when the text was refused
-  std::string error;                   // "<name>: <place>: <what is wrong>"
-};
-
-// Checks layout text; name is what messages call it. The place in a message
-// is a JSON pointer ("/controls/3/group") or, for broken JSON, a line and column.
-FXHOST_API LayoutParseResult ParseDialogLayout(std::string_view text, const std::string& name);
+// Checks layout text; name is what messages call it. A refusal reads
+// "<name>: <place>: <what is wrong>", the place being a JSON pointer
+// ("/controls/3/group") or, for broken JSON, a line and column.
+FXHOST_API Result<DialogLayout> ParseDialogLayout(std::string_view text, const std::string& name);
 
 // The layout that the host holds for this dialog id, or null when it has
 // none. Built-in layouts are read once, on first use; a built-in layout that

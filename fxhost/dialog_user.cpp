@@ -189,25 +189,24 @@ void ReadLine(std::string_view line, const std::string& where, bool terminal,
   }
 }
 
-ActionParseResult Parse(std::string_view text, const std::string& name, int first_line, bool terminal) {
-  ActionParseResult result;
+Result<std::vector<UserAction>> Parse(std::string_view text, const std::string& name, int first_line,
+                                      bool terminal) {
+  std::vector<UserAction> actions;
   int line_number = first_line;
   while (true) {
     const std::size_t end = text.find('\n');
     const std::string_view line = text.substr(0, end);
     const std::string where = name + ":" + std::to_string(line_number);
     try {
-      ReadLine(line, where, terminal, result.actions);
+      ReadLine(line, where, terminal, actions);
     } catch (const Mistake& mistake) {
-      result.actions.clear();
-      result.error = where + ": " + mistake.what;
-      return result;
+      return Fail(where + ": " + mistake.what);
     }
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);
     ++line_number;
   }
-  return result;
+  return actions;
 }
 
 bool NeedsQuotes(const std::string& text) {
@@ -260,11 +259,11 @@ std::string UserAction::Text() const {
   return "?";
 }
 
-ActionParseResult ParseScript(std::string_view text, const std::string& name) {
+Result<std::vector<UserAction>> ParseScript(std::string_view text, const std::string& name) {
   return Parse(text, name, 1, false);
 }
 
-ActionParseResult ParseTerminalLine(std::string_view text, const std::string& name, int line) {
+Result<std::vector<UserAction>> ParseTerminalLine(std::string_view text, const std::string& name, int line) {
   // One line: anything after a line break is not part of it.
   return Parse(text.substr(0, text.find('\n')), name, line, true);
 }

@@ -30,6 +30,7 @@
 
 #include "fxhost/dialog_layout.h"
 #include "fxhost/fxhost_export.h"
+#include "fxhost/result.h"
 #include "fxhost/window_system.h"
 
 namespace fxhost {
@@ -68,16 +69,13 @@ struct FXHOST_API UserAction {
   std::string Text() const;
 };
 
-struct ActionParseResult {
-  std::vector<UserAction> actions;
-  std::string error;  // "<name>:<line>: <what is wrong>"; empty when all was read
-};
-
-// Reads a script. A script has no terminal: show and help are refused there.
-FXHOST_API ActionParseResult ParseScript(std::string_view text, const std::string& name);
+// Reads a script: its actions, or "<name>:<line>: <what is wrong>" for the
+// first mistake. A script has no terminal: show and help are refused there.
+FXHOST_API Result<std::vector<UserAction>> ParseScript(std::string_view text, const std::string& name);
 // Reads one line typed at the terminal (show and help allowed); line is the
 // number that messages give it.
-FXHOST_API ActionParseResult ParseTerminalLine(std::string_view text, const std::string& name, int line);
+FXHOST_API Result<std::vector<UserAction>> ParseTerminalLine(std::string_view text, const std::string& name,
+                                                             int line);
 
 // What the user sees of one control.
 struct ControlView {

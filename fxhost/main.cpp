@@ -1,10 +1,11 @@
 // fxhost: a simulated notation host for running the ZI Rudid plug-in on Linux.
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -16,6 +17,7 @@
 #include "fxhost/cli/show_command.h"
 #include "fxhost/cli/window_options.h"
 #include "fxhost/host_registration.h"
+#include "fxhost/result.h"
 
 namespace {
 
@@ -40,15 +42,17 @@ int Usage(const std::string& message) {
   return kExitUsage;
 }
 
-bool ParseVersion(const std::string& text, std::uint32_t* version) {
+fxhost::Result<std::uint32_t> ParseVersion(const std::string& text) {
+  auto refuse = [&text] {
+    return fxhost::Fail("--host-version '" + text + "' is not a 32-bit number such as 0x1B200000");
+  };
   try {
     size_t used = 0;
     const unsigned long value = std::stoul(text, &used, 0);
-    if (used != text.size() || value > 0xFFFFFFFFul) return false;
-    *version = static_cast<std::uint32_t>(value);
-    return true;
+    if (used != text.size() || value > 0xFFFFFFFFul) return refuse();
+    return static_cast<std::uint32_t>(value);
   } catch (const std::exception&) {
-    return false;
+    return refuse();
   }
 }
 
@@ -69,113 +73,114 @@ void PrintStart(const PluginModule& module, const std::string& family, const Sta
             << "\n";
 }
 
-}  // namespace
+// fxhost's command line: the global options and the three commands.
+struct CommandLine {
+  CommandLine();
+  CommandLine(const CommandLine&) = delete;
+  CommandLine& operator=(const CommandLine&) = delete;
 
-int main(int argc, char** argv) {
   CLI::App app{
       "fxhost runs the ZI Rudid plug-in as its notation host would: it loads the plug-in, serves it a "
       "score, selects a region, opens the plug-in's Accel/Rit dialog for you (or for a script) and shows "
       "the tempo records that come of it."};
+  GlobalOptions global;
+  CLI::App* info = nullptr;
+  RunOptions infoOptions;
+  CLI::App* run = nullptr;
+  RunOptions runOptions;
+  CLI::App* layout = nullptr;
+  LayoutOptions layoutOptions;
+  CLI::App* show = nullptr;
+  ShowOptions showOptions;
+  CLI::App* session = nullptr;
+  std::string sessionFile;
+};
+
+CommandLine::CommandLine() {
   app.fallthrough();
   app.require_subcommand(1);
-  GlobalOptions g;
-  g.plugin = DefaultPluginPath();
+  global.plugin = DefaultPluginPath();
   // Later options win, so that a wrapper's defaults can be overridden.
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  app.add_option("--plugin", g.plugin, "Plug-in module to load")->capture_default_str();
-  app.add_option("--entry", g.entry, "Entry points to use: finale (FinaleExtension...) or ext (Ext_...)")
+  app.add_option("--plugin", global.plugin, "Plug-in module to load")->capture_default_str();
+  app.add_option("--entry", global.entry, "Entry points to use: finale (FinaleExtension...) or ext (Ext_...)")
       ->check(CLI::IsMember({"finale", "ext"}))
       ->capture_default_str();
-  app.add_option("--host-version", g.hostVersion, "Host version the plug-in is told")->capture_default_str();
+  app.add_option("--host-version", global.hostVersion, "Host version the plug-in is told")
+      ->capture_default_str();
   app.add_option(
-         "--screen", g.screens,
+         "--screen", global.screens,
          "A screen as WIDTHxHEIGHT+X+Y in points, y upward (repeat for several; default 1440x900+0+0)")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  app.add_option("--menu-bar", g.menuBar, "Menu bar height in points (default 22)");
+  app.add_option("--menu-bar", global.menuBar, "Menu bar height in points (default 22)");
 
-  auto* info = app.add_subcommand("info", "Show the version negotiation, the menu entry and its status");
-  RunOptions info_options;
-  info->add_option("--score", info_options.score, "Score file to open; default: the demo score");
-  info->add_option("--select", info_options.select, "Region to select for the menu status (default: none)");
+  info = app.add_subcommand("info", "Show the version negotiation, the menu entry and its status");
+  info->add_option("--score", infoOptions.score, "Score file to open; default: the demo score");
+  info->add_option("--select", infoOptions.select, "Region to select for the menu status (default: none)");
 
-  auto* run = app.add_subcommand("run", "Invoke the plug-in once on a region of a score");
-  RunOptions run_options;
-  AddRunOptions(*run, run_options);
+  run = app.add_subcommand("run", "Invoke the plug-in once on a region of a score");
+  AddRunOptions(*run, runOptions);
   run->footer(
       "Examples:\n"
       "  fxhost run --select 5-12 --start q=60 --stop q=120       accelerando over measures 5 to 12\n"
       "  fxhost run --select 3-4 --start h.=40 --stop q=60 --after return\n"
       "  fxhost run --score my.json --select 2:512-4:end --remove  remove the tempo marks there\n"
-      "  fxhost run --score song.mxl --select 9-16 --start q=80 --stop q=120 --out song2.mxl --midi song2.mid\n"
+      "  fxhost run --score song.mxl --select 9-16 --start q=80 --stop q=120 --out song2.mxl --midi "
+      "song2.mid\n"
       "                                                          a real score: MusicXML and MIDI out\n"
       "  fxhost run --select 5-8 --dialog \"type 10 80; type 19 160; click 1\"\n"
       "  fxhost run --select 5-8                                   work the dialog yourself\n"
       "  fxhost run --select 5-8 --start q=60 --stop q=90 --dialog-picture dialog.svg\n"
       "Dialog actions: click ID, set ID on|off, type ID TEXT, up ID, down ID, answer yes|no|ok, move X Y.");
 
-  auto* layout = app.add_subcommand(
+  layout = app.add_subcommand(
       "layout", "Show the score's pages and staff systems as the plug-in's score toolbox reads them");
-  LayoutOptions layout_options;
-  AddLayoutOptions(*layout, layout_options);
+  AddLayoutOptions(*layout, layoutOptions);
   layout->footer(
       "Examples:\n"
       "  fxhost layout                                   the demo score's pages and systems\n"
       "  fxhost layout --score my.json --svg layout.svg  a score's layout, also drawn\n"
       "  fxhost --host-version 0x05000000 layout         as the toolbox reads it on a host of 2000");
-  auto* show = app.add_subcommand(
+
+  show = app.add_subcommand(
       "show", "Show a score's tempo records, playing time and tempo curve without running the plug-in");
-  ShowOptions show_options;
-  AddShowOptions(*show, show_options);
+  AddShowOptions(*show, showOptions);
 
-  auto* session = app.add_subcommand(
+  session = app.add_subcommand(
       "session", "Run several invocations in one host process, one per line of a file (options of 'run')");
-  std::string session_file;
-  session->add_option("file", session_file, "Session file; '#' starts a comment")->required();
+  session->add_option("file", sessionFile, "Session file; '#' starts a comment")->required();
+}
 
+// Empty when the command line was read; else the exit status (help shown,
+// or a usage error reported).
+std::optional<int> Parse(CommandLine& cli, int argc, char** argv) {
   try {
-    app.parse(argc, argv);
+    cli.app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
+    return cli.app.exit(e);
   } catch (const CLI::CallForAllHelp& e) {
-    return app.exit(e);
+    return cli.app.exit(e);
   } catch (const CLI::ParseError& e) {
     return Usage(e.what());
   }
+  return std::nullopt;
+}
 
-  if (show->parsed()) return ShowScore(show_options, std::cout, std::cerr);
+// fxhost info: opens and selects as asked, then shows the plug-in's start.
+int Info(RunContext& context, CommandLine& cli, const PluginModule& module, const StartReport& start,
+         const HostSession& host) {
+  if (cli.infoOptions.select.empty()) cli.infoOptions.select = "none";
+  const int status = context.Select(cli.infoOptions);
+  if (status != kExitSuccess) return status;
+  PrintStart(module, cli.global.entry == "ext" ? "Ext_" : "FinaleExtension", start, host.MenuStatus());
+  return kExitSuccess;
+}
 
-  std::uint32_t host_version = 0;
-  if (!ParseVersion(g.hostVersion, &host_version)) {
-    return Usage("--host-version '" + g.hostVersion + "' is not a 32-bit number such as 0x1B200000");
-  }
-  std::string error;
-  // Checked now so that a bad option is reported before anything runs; a
-  // score file opened later may bring its own screens, which these override.
-  if (!ApplyWindowOptions(g.screens, g.menuBar, {}, &error)) return Usage(error);
-
-  fxhost::RegisterAsHostBundle();
-  const auto family = g.entry == "ext" ? EntryFamily::kExt : EntryFamily::kFinaleExtension;
-  auto module = PluginModule::Load(g.plugin, family, &error);
-  if (!module) {
-    std::cerr << "fxhost: " << error << "; build it with ./dev.sh build or name another with --plugin\n";
-    return kExitUsage;
-  }
-  HostSession host(*module);
-  const StartReport start = host.Start(host_version);
-  if (layout->parsed()) return RunLayout(*module, layout_options, std::cout, std::cerr);
-
-  RunContext context(host, WindowOverrides{g.screens, g.menuBar}, std::cout, std::cerr);
-  if (info->parsed()) {
-    if (info_options.select.empty()) info_options.select = "none";
-    const int status = context.Select(info_options);
-    if (status != kExitSuccess) return status;
-    PrintStart(*module, g.entry == "ext" ? "Ext_" : "FinaleExtension", start, host.MenuStatus());
-    return kExitSuccess;
-  }
-  if (run->parsed()) return context.Run(run_options);
-
-  std::ifstream lines(session_file);
-  if (!lines) return Usage("cannot read session file " + session_file);
+// fxhost session FILE: each line is the options of one run; the worst exit
+// status of all lines is the session's.
+int RunSessionFile(RunContext& context, const std::string& path) {
+  std::ifstream lines(path);
+  if (!lines) return Usage("cannot read session file " + path);
   int worst = kExitSuccess;
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
@@ -188,12 +193,45 @@ int main(int argc, char** argv) {
     try {
       line_app.parse(line, false);
     } catch (const CLI::ParseError& e) {
-      std::cerr << "fxhost: " << session_file << ":" << number << ": " << e.what() << "\n";
+      std::cerr << "fxhost: " << path << ":" << number << ": " << e.what() << "\n";
       worst = std::max(worst, kExitUsage);
       continue;
     }
-    std::cout << "== " << session_file << ":" << number << ": " << line << "\n";
+    std::cout << "== " << path << ":" << number << ": " << line << "\n";
     worst = std::max(worst, context.Run(line_options));
   }
   return worst;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CommandLine cli;
+  if (const std::optional<int> status = Parse(cli, argc, argv)) return *status;
+  if (cli.show->parsed()) return ShowScore(cli.showOptions, std::cout, std::cerr);
+  const GlobalOptions& g = cli.global;
+  const fxhost::Result<std::uint32_t> host_version = ParseVersion(g.hostVersion);
+  if (!host_version) return Usage(host_version.error());
+  // Checked now so that a bad option is reported before anything runs; a
+  // score file opened later may bring its own screens, which these override.
+  if (const fxhost::Status window = ApplyWindowOptions(g.screens, g.menuBar, {}); !window) {
+    return Usage(window.error());
+  }
+
+  fxhost::RegisterAsHostBundle();
+  const auto family = g.entry == "ext" ? EntryFamily::kExt : EntryFamily::kFinaleExtension;
+  const fxhost::Result<std::unique_ptr<PluginModule>> module = PluginModule::Load(g.plugin, family);
+  if (!module) {
+    std::cerr << "fxhost: " << module.error()
+              << "; build it with ./dev.sh build or name another with --plugin\n";
+    return kExitUsage;
+  }
+  HostSession host(**module);
+  const StartReport start = host.Start(*host_version);
+  if (cli.layout->parsed()) return RunLayout(**module, cli.layoutOptions, std::cout, std::cerr);
+
+  RunContext context(host, WindowOverrides{g.screens, g.menuBar}, std::cout, std::cerr);
+  if (cli.info->parsed()) return Info(context, cli, **module, start, host);
+  if (cli.run->parsed()) return context.Run(cli.runOptions);
+  return RunSessionFile(context, cli.sessionFile);
 }

@@ -287,32 +287,24 @@ Refusal RepeatedKey(const std::string& pointer, const std::string& key) {
 
 }  // namespace
 
-ScoreReadResult ParseScore(std::string_view text, const std::string& name) {
-  ScoreReadResult result;
-  auto document = std::make_unique<Document>();
+Result<Document> ParseScore(std::string_view text, const std::string& name) {
+  Document document;
   try {
     json_checks::RepeatedKeyCheck check(&RepeatedKey);
     const json root = json::parse(text.begin(), text.end(), std::ref(check));
-    ReadContext context{*document};
+    ReadContext context{document};
     ReadTopLevel(root, context);
   } catch (const json::parse_error& error) {
-    result.error = json_checks::Message(name, json_checks::SyntaxRefusal(error));
-    return result;
+    return Fail(json_checks::Message(name, json_checks::SyntaxRefusal(error)));
   } catch (const Refusal& refusal) {
-    result.error = json_checks::Message(name, refusal);
-    return result;
+    return Fail(json_checks::Message(name, refusal));
   }
-  result.document = std::move(document);
-  return result;
+  return document;
 }
 
-ScoreReadResult ReadScoreFile(const std::string& path) {
-  ScoreReadResult result;
+Result<Document> ReadScoreFile(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    result.error = path + ": cannot open: " + std::strerror(errno);
-    return result;
-  }
+  if (file == nullptr) return Fail(path + ": cannot open: " + std::strerror(errno));
   std::string text;
   char buffer[65536];
   std::size_t n;
@@ -320,10 +312,7 @@ ScoreReadResult ReadScoreFile(const std::string& path) {
   const bool failed = std::ferror(file) != 0;
   const int readErrno = errno;
   std::fclose(file);
-  if (failed) {
-    result.error = path + ": cannot read: " + std::strerror(readErrno);
-    return result;
-  }
+  if (failed) return Fail(path + ": cannot read: " + std::strerror(readErrno));
   return ParseScore(text, path);
 }
 
@@ -338,10 +327,8 @@ std::string ScoreToJson(const Document& document) {
   return text + "\n}\n";
 }
 
-bool WriteScoreFile(const Document& document, const std::string& path, std::string* error) {
-  const Status written = WriteFileReplacing(path, ScoreToJson(document));
-  if (!written && error != nullptr) *error = written.error();
-  return written.ok();
+Status WriteScoreFile(const Document& document, const std::string& path) {
+  return WriteFileReplacing(path, ScoreToJson(document));
 }
 
 }  // namespace fxhost

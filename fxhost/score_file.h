@@ -22,30 +22,25 @@
 #ifndef FXHOST_SCORE_FILE_H
 #define FXHOST_SCORE_FILE_H
 
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "fxhost/fxhost_export.h"
+#include "fxhost/result.h"
 #include "fxhost/score_document.h"
 
 namespace fxhost {
 
-struct ScoreReadResult {
-  std::unique_ptr<Document> document;  // null when the file was refused
-  std::string error;                   // why, when it was
-};
-
 // Reads and checks a score file.
-FXHOST_API ScoreReadResult ReadScoreFile(const std::string& path);
+FXHOST_API Result<Document> ReadScoreFile(const std::string& path);
 // Checks score text; name is what messages call it (normally the file's path).
-FXHOST_API ScoreReadResult ParseScore(std::string_view text, const std::string& name);
+FXHOST_API Result<Document> ParseScore(std::string_view text, const std::string& name);
 
 // The document as score file text (measures as EDU), which ParseScore reads back.
 FXHOST_API std::string ScoreToJson(const Document& document);
 // Writes ScoreToJson to path through a temporary file beside it, so that a
-// failed write leaves any earlier file whole. False, with a message, on failure.
-FXHOST_API bool WriteScoreFile(const Document& document, const std::string& path, std::string* error);
+// failed write leaves any earlier file whole.
+FXHOST_API Status WriteScoreFile(const Document& document, const std::string& path);
 
 }  // namespace fxhost
 

@@ -39,9 +39,9 @@ Result<LoadedScore> LoadScoreBytes(std::string_view bytes, const std::string& na
     loaded.warnings = std::move(imported->warnings);
     return loaded;
   }
-  ScoreReadResult read = ParseScore(bytes, name);
-  if (!read.document) return Fail(read.error);
-  loaded.document = std::move(read.document);
+  Result<Document> read = ParseScore(bytes, name);
+  if (!read) return read.failure();
+  loaded.document = std::make_unique<Document>(std::move(read).value());
   return loaded;
 }
 
@@ -65,8 +65,7 @@ Result<std::vector<std::string>> WriteScore(const musicxml::SourceScore* source,
   Result<ScoreFormat> format = OutputFormatOf(path);
   if (!format) return format.failure();
   if (*format == ScoreFormat::kJson) {
-    std::string error;
-    if (!WriteScoreFile(document, path, &error)) return Fail(error);
+    if (const Status written = WriteScoreFile(document, path); !written) return written.failure();
     return std::vector<std::string>{};
   }
   if (source == nullptr) {

@@ -121,12 +121,12 @@ std::optional<UserAction> TerminalUser::NextAction(const UserView& view) {
       out_ << "\n(end of input)\n";
       return std::nullopt;
     }
-    const ActionParseResult parsed = ParseTerminalLine(line, name_, ++line_);
-    if (!parsed.error.empty()) {
-      out_ << "error: " << parsed.error << " (help lists the actions)\n";
+    const Result<std::vector<UserAction>> parsed = ParseTerminalLine(line, name_, ++line_);
+    if (!parsed) {
+      out_ << "error: " << parsed.error() << " (help lists the actions)\n";
       continue;
     }
-    queued_.insert(queued_.end(), parsed.actions.begin(), parsed.actions.end());
+    queued_.insert(queued_.end(), parsed->begin(), parsed->end());
   }
 }
 

@@ -41,26 +41,22 @@ std::string Describe(const appkit::Rect& r) {
 
 }  // namespace
 
-bool ApplyWindowSystem(const WindowSystemConfig& config, std::string* error) {
-  auto refuse = [error](std::string why) {
-    if (error != nullptr) *error = std::move(why);
-    return false;
-  };
+Status ApplyWindowSystem(const WindowSystemConfig& config) {
   for (std::size_t i = 0; i < config.screens.size(); ++i) {
     const appkit::Rect& r = config.screens[i];
     const bool finite = std::isfinite(r.origin.x) && std::isfinite(r.origin.y) &&
                         std::isfinite(r.size.width) && std::isfinite(r.size.height);
     if (!finite || r.size.width <= 0 || r.size.height <= 0) {
-      return refuse("screen " + std::to_string(i + 1) + " (" + Describe(r) +
-                    ") must have a positive, finite width and height at a finite position");
+      return Fail("screen " + std::to_string(i + 1) + " (" + Describe(r) +
+                  ") must have a positive, finite width and height at a finite position");
     }
   }
   if (!std::isfinite(config.menuBarHeight) || config.menuBarHeight < 0) {
-    return refuse("the menu bar height must be a finite number of points, 0 or more");
+    return Fail("the menu bar height must be a finite number of points, 0 or more");
   }
   appkit::SetScreenFrames(config.screens);
   appkit::SetMainMenuBarHeight(config.menuBarHeight);
-  return true;
+  return {};
 }
 
 appkit::ScreenRef ScreenWithPoint(double x, double y) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "fxhost/fxhost_export.h"
+#include "fxhost/result.h"
 #include "platform/appkit_base.h"
 #include "platform/appkit_screen.h"
 
@@ -31,9 +32,9 @@ struct WindowSystemConfig {
 
 // Installs the screens and the main menu's bar height. Refused, changing
 // nothing, when a screen has no area or a coordinate is not finite, or the
-// bar height is negative or not finite; error (may be null) then says why.
-// No screen at all is allowed: dialogs then open at the origin.
-FXHOST_API bool ApplyWindowSystem(const WindowSystemConfig& config, std::string* error);
+// bar height is negative or not finite. No screen at all is allowed: dialogs
+// then open at the origin.
+FXHOST_API Status ApplyWindowSystem(const WindowSystemConfig& config);
 
 // The first screen that holds the point, by the platform's rule (left and
 // bottom edges belong to a screen, right and top edges do not); null if none.

@@ -10,44 +10,38 @@ namespace fxhost::cli {
 
 namespace {
 template <typename T>
-bool Find(void* handle, const char* name, T* slot, const std::string& path, std::string* error) {
+Status Find(void* handle, const char* name, T* slot, const std::string& path) {
   void* address = dlsym(handle, name);
-  if (address == nullptr) {
-    *error = "plug-in " + path + " lacks the entry point " + name;
-    return false;
-  }
+  if (address == nullptr) return Fail("plug-in " + path + " lacks the entry point " + name);
   *slot = reinterpret_cast<T>(address);
-  return true;
+  return {};
 }
 }  // namespace
 
-std::unique_ptr<PluginModule> PluginModule::Load(const std::string& path, EntryFamily family,
-                                                 std::string* error) {
+Result<std::unique_ptr<PluginModule>> PluginModule::Load(const std::string& path, EntryFamily family) {
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
-    *error = "plug-in " + path + " does not exist";
-    return nullptr;
-  }
+  if (!std::filesystem::exists(path, ec)) return Fail("plug-in " + path + " does not exist");
   // Local binding, as a host keeps each plug-in's names to itself.
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
     const char* why = dlerror();
-    *error = "cannot load plug-in " + path + ": " + (why != nullptr ? why : "unknown reason");
-    return nullptr;
+    return Fail("cannot load plug-in " + path + ": " + (why != nullptr ? why : "unknown reason"));
   }
   std::unique_ptr<PluginModule> module(new PluginModule(handle, path));
   EntryPoints& e = module->entry_;
   const bool ext = family == EntryFamily::kExt;
-  const bool ok =
-      Find(handle, "main", &e.main, path, error) &&
-      Find(handle, ext ? "Ext_getversion" : "FinaleExtensionVersion", &e.version, path, error) &&
-      Find(handle, ext ? "Ext_init" : "FinaleExtensionInit", &e.init, path, error) &&
-      Find(handle, ext ? "Ext_enumerate_UTF16" : "FinaleExtensionEnumerate_UTF16", &e.enumerate, path,
-           error) &&
-      Find(handle, ext ? "Ext_getmenustatus" : "FinaleExtensionGetMenuStatus", &e.menuStatus, path, error) &&
-      Find(handle, ext ? "Ext_invoke" : "FinaleExtensionInvoke", &e.invoke, path, error) &&
-      Find(handle, ext ? "Ext_terminate" : "FinaleExtensionTerminate", &e.terminate, path, error);
-  if (!ok) return nullptr;
+  const Status found[] = {
+      Find(handle, "main", &e.main, path),
+      Find(handle, ext ? "Ext_getversion" : "FinaleExtensionVersion", &e.version, path),
+      Find(handle, ext ? "Ext_init" : "FinaleExtensionInit", &e.init, path),
+      Find(handle, ext ? "Ext_enumerate_UTF16" : "FinaleExtensionEnumerate_UTF16", &e.enumerate, path),
+      Find(handle, ext ? "Ext_getmenustatus" : "FinaleExtensionGetMenuStatus", &e.menuStatus, path),
+      Find(handle, ext ? "Ext_invoke" : "FinaleExtensionInvoke", &e.invoke, path),
+      Find(handle, ext ? "Ext_terminate" : "FinaleExtensionTerminate", &e.terminate, path),
+  };
+  for (const Status& entry : found) {
+    if (!entry) return entry.failure();
+  }
   return module;
 }
 

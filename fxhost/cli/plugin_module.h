@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frame/host/fx_extension.h"
+#include "fxhost/result.h"
 
 namespace fxhost::cli {
 
@@ -27,9 +28,9 @@ struct EntryPoints {
 
 class PluginModule {
  public:
-  // Loads the module and finds every entry point. On failure: null, and error
-  // names the file and, when the file loaded, the missing symbol.
-  static std::unique_ptr<PluginModule> Load(const std::string& path, EntryFamily family, std::string* error);
+  // Loads the module and finds every entry point. A failure names the file
+  // and, when the file loaded, the first missing entry point.
+  static Result<std::unique_ptr<PluginModule>> Load(const std::string& path, EntryFamily family);
   ~PluginModule();
   PluginModule(const PluginModule&) = delete;
   PluginModule& operator=(const PluginModule&) = delete;

@@ -48,7 +48,10 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 std::string ButtonsText(unsigned short style) {
   std::string text;
-  for (short answer : MessageBoxAnswers(style)) text += (text.empty() ? "" : "/") + AnswerWord(answer);
+  for (short answer : MessageBoxAnswers(style)) {
+    if (!text.empty()) text += '/';
+    text += AnswerWord(answer);
+  }
   return text;
 }
 
@@ -116,44 +119,27 @@ std::string FailedSessionMessage(const SessionReport& report, const DialogReport
   return "the dialog did not accept the input (" + why + "); it was cancelled and nothing was saved";
 }
 
-}  // namespace
-
-bool RunContext::ChooseUser(const RunOptions& options, const OptionScript& fromOptions, bool hasRegion,
-                            DialogPlan* plan) {
-  std::string text, name;
-  if (!options.dialogFile.empty()) {
-    bool ok = false;
-    text = ReadFile(options.dialogFile, &ok);
-    name = options.dialogFile;
-    if (!ok) {
-      Fail(kExitUsage, "cannot read dialog script " + options.dialogFile);
-      return false;
-    }
-  } else if (!options.dialogScript.empty()) {
-    text = options.dialogScript;
-    name = "--dialog";
-  } else if (!fromOptions.script.empty()) {
-    text = fromOptions.script;
-    name = "options";
-    plan->fromOptions = true;
-  } else if (hasRegion && isatty(STDIN_FILENO)) {
-    plan->user = std::make_unique<TerminalUser>(std::cin, out_);
-    return true;
-  } else if (hasRegion) {
-    Fail(kExitUsage,
-         "nothing to do in the dialog: give --start and --stop, --remove or --dialog, "
-         "or run fxhost at a terminal to work the dialog yourself");
-    return false;
+// The dialog as the user last saw it, for --dialog-picture.
+Status WriteDialogPicture(std::ostream& log, const std::string& path, const SessionReport& report) {
+  const DialogReport* dialog = LastDialog(report);
+  if (dialog == nullptr || dialog->picture.empty()) {
+    log << "No dialog was shown, so no dialog picture was written to " << path << "\n";
+    return {};
   }
-  // Without a region no dialog opens; an empty script stands by.
-  ActionParseResult parsed = ParseScript(text, name);
-  if (!parsed.error.empty()) {
-    Fail(kExitUsage, parsed.error);
-    return false;
-  }
-  plan->user = std::make_unique<ScriptUser>(std::move(parsed.actions));
-  return true;
+  std::ofstream svg(path);
+  svg << dialog->picture;
+  if (!svg) return Fail("cannot write the dialog picture to " + path);
+  log << "Dialog picture written to " << path << "\n";
+  return {};
 }
+
+// The beat unit in which tables and plots count beats per minute: the start
+// tempo's when the options gave one, else the quarter.
+TempoMark ShownUnit(const OptionScript& fromOptions) {
+  return fromOptions.start ? *fromOptions.start : TempoMark{};
+}
+
+}  // namespace
 
 RunContext::RunContext(HostSession& session, const WindowOverrides& window, std::ostream& out,
                        std::ostream& err)
@@ -164,24 +150,54 @@ RunContext::RunContext(HostSession& session, const WindowOverrides& window, std:
 
 RunContext::~RunContext() { SetCurrentDocument(nullptr); }
 
-int RunContext::Fail(int status, const std::string& message) {
+int RunContext::Refuse(int status, const std::string& message) {
   err_ << "fxhost: " << message << "\n";
   return status;
 }
 
-bool RunContext::Open(const RunOptions& options) {
-  if (options.score.empty() && score_.document) return true;
+int RunContext::Select(const RunOptions& options) {
+  const Result<std::optional<EREGION>> region = OpenAndSelect(options);
+  return region ? kExitSuccess : Refuse(kExitUsage, region.error());
+}
+
+int RunContext::Run(const RunOptions& options) {
+  const Result<std::optional<EREGION>> region = OpenAndSelect(options);
+  if (!region) return Refuse(kExitUsage, region.error());
+  if (const Status outputs = CheckOutputs(options); !outputs) return Refuse(kExitUsage, outputs.error());
+  const Result<OptionScript> fromOptions = ScriptFromOptions(options);
+  if (!fromOptions) return Refuse(kExitUsage, fromOptions.error());
+  const Result<DialogPlan> plan = ChooseUser(options, *fromOptions, region->has_value());
+  if (!plan) return Refuse(kExitUsage, plan.error());
+
+  const Invocation invocation = Invoke(*plan->user, *region, options);
+  std::ostream& log = options.format == "json" ? err_ : out_;
+  Show(log, options, *region, *fromOptions, invocation);
+  if (options.dryRun) {
+    // The report stands; the score goes back to what it was.
+    *score_.document = invocation.before;
+    log << "Dry run: the score was left as it was; the tables above show what the run would make of it\n";
+  }
+  if (options.trace) {
+    log << "\nHost calls (" << HostCallTrace().size() << "):\n";
+    for (const std::string& line : HostCallTrace()) log << "  " << line << "\n";
+  }
+  const Status pictures = WritePictures(log, options, *region, *fromOptions, invocation);
+  if (!pictures) return Refuse(kExitUsage, pictures.error());
+  return Conclude(log, options, region->has_value(), *fromOptions, *plan, invocation);
+}
+
+Result<std::optional<EREGION>> RunContext::OpenAndSelect(const RunOptions& options) {
+  if (const Status opened = Open(options); !opened) return opened.failure();
+  return SelectRegion(options);
+}
+
+Status RunContext::Open(const RunOptions& options) {
+  if (options.score.empty() && score_.document) return {};
   Result<LoadedScore> read = LoadScoreOrDemo(options.score);
-  if (!read) {
-    Fail(kExitUsage, read.error() + "; fix the file or leave out --score for the demo");
-    return false;
-  }
+  if (!read) return Fail(read.error() + "; fix the file or leave out --score for the demo");
   PrintWarnings(err_, read->warnings);
-  std::string error;
-  if (!ApplyWindowOptions(window_.screens, window_.menuBar, read->document->Display(), &error)) {
-    Fail(kExitUsage, (options.score.empty() ? std::string() : options.score + ": ") + error);
-    return false;
-  }
+  const Status window = ApplyWindowOptions(window_.screens, window_.menuBar, read->document->Display());
+  if (!window) return Fail((options.score.empty() ? std::string() : options.score + ": ") + window.error());
   score_.document = std::move(read->document);
   score_.path = options.score;
   score_.name = options.score.empty() ? "the demo score" : options.score;
@@ -189,159 +205,169 @@ bool RunContext::Open(const RunOptions& options) {
   score_.numbers = MeasureNumbers(std::move(read->measureNumbers));
   score_.beatLengths = std::move(read->beatLengths);
   SetCurrentDocument(score_.document.get());
-  return true;
+  return {};
 }
 
-bool RunContext::SelectRegion(const RunOptions& options, std::optional<EREGION>* region) {
-  const Document& score = *score_.document;
+Result<std::optional<EREGION>> RunContext::SelectRegion(const RunOptions& options) {
+  Document& score = *score_.document;
   const std::string text =
       options.select.empty() ? "#1-#" + std::to_string(score.MeasureCount()) : options.select;
-  const SelectionParse parsed = ParseSelection(text, score, score_.numbers);
-  if (!parsed.ok) {
-    Fail(kExitUsage, "--select " + text + ": " + parsed.error);
-    return false;
-  }
-  *region = parsed.region;
-  if (parsed.region) {
-    score_.document->Select(*parsed.region);
+  Result<std::optional<EREGION>> region = ParseSelection(text, score, score_.numbers);
+  if (!region) return Fail("--select " + text + ": " + region.error());
+  if (*region) {
+    score.Select(**region);
   } else {
-    score_.document->ClearSelection();
+    score.ClearSelection();
   }
-  return true;
+  return region;
 }
 
-int RunContext::Select(const RunOptions& options) {
-  std::optional<EREGION> region;
-  if (!Open(options) || !SelectRegion(options, &region)) return kExitUsage;
-  return kExitSuccess;
-}
-
-int RunContext::Run(const RunOptions& options) {
-  if (!Open(options)) return kExitUsage;
-  std::optional<EREGION> region;
-  if (!SelectRegion(options, &region)) return kExitUsage;
-  Document& score = *score_.document;
-
+Status RunContext::CheckOutputs(const RunOptions& options) const {
   if (!options.out.empty() && !score_.path.empty() && SameFile(options.out, score_.path) &&
       !options.inPlace) {
-    return Fail(kExitUsage,
-                "--out " + options.out + " is the score file itself; add --in-place to overwrite it");
+    return Fail("--out " + options.out + " is the score file itself; add --in-place to overwrite it");
   }
   if (!options.midi.empty() && !score_.path.empty() && SameFile(options.midi, score_.path)) {
-    return Fail(kExitUsage, "--midi " + options.midi + " is the score file itself");
+    return Fail("--midi " + options.midi + " is the score file itself");
   }
   if (!options.out.empty()) {
     if (const Result<ScoreFormat> format = OutputFormatOf(options.out); !format) {
-      return Fail(kExitUsage, "--out " + format.error());
+      return Fail("--out " + format.error());
     }
   }
+  return {};
+}
 
-  const OptionScript from_options = ScriptFromOptions(options);
-  if (!from_options.ok) return Fail(kExitUsage, from_options.error);
+Result<RunContext::DialogPlan> RunContext::ChooseUser(const RunOptions& options,
+                                                      const OptionScript& fromOptions, bool hasRegion) const {
   DialogPlan plan;
-  if (!ChooseUser(options, from_options, region.has_value(), &plan)) return kExitUsage;
-  DialogUser& user = *plan.user;
+  std::string text, name;
+  if (!options.dialogFile.empty()) {
+    bool ok = false;
+    text = ReadFile(options.dialogFile, &ok);
+    name = options.dialogFile;
+    if (!ok) return Fail("cannot read dialog script " + options.dialogFile);
+  } else if (!options.dialogScript.empty()) {
+    text = options.dialogScript;
+    name = "--dialog";
+  } else if (!fromOptions.script.empty()) {
+    text = fromOptions.script;
+    name = "options";
+    plan.fromOptions = true;
+  } else if (hasRegion && isatty(STDIN_FILENO)) {
+    plan.user = std::make_unique<TerminalUser>(std::cin, out_);
+    return plan;
+  } else if (hasRegion) {
+    return Fail(
+        "nothing to do in the dialog: give --start and --stop, --remove or --dialog, "
+        "or run fxhost at a terminal to work the dialog yourself");
+  }
+  // Without a region no dialog opens; an empty script stands by.
+  Result<std::vector<UserAction>> actions = ParseScript(text, name);
+  if (!actions) return actions.failure();
+  plan.user = std::make_unique<ScriptUser>(std::move(actions).value());
+  return plan;
+}
 
+RunContext::Invocation RunContext::Invoke(DialogUser& user, const std::optional<EREGION>& region,
+                                          const RunOptions& options) {
+  Document& score = *score_.document;
+  Invocation invocation;
+  invocation.before = score;
   const auto before = ListTempoRecords(score);
-  const Document before_run = score;  // for the timing, and what a dry run goes back to
   ClearRefusedTempoRecords();
   ClearHostCallTrace();
   SetHostCallTrace(options.trace);
-  const int menu_status = session_.MenuStatus();
+  invocation.menuStatus = session_.MenuStatus();
   EREGION host_region = region.value_or(EREGION{});
-  short result = 0;
-  SessionReport report;
   {
     DialogSession dialogs(user, SessionOptions{.keepPictures = !options.dialogPicture.empty()});
-    result = session_.Invoke(document_window_->Handle(), region ? &host_region : nullptr);
-    report = dialogs.Report();
+    invocation.result = session_.Invoke(document_window_->Handle(), region ? &host_region : nullptr);
+    invocation.report = dialogs.Report();
   }
   SetHostCallTrace(false);
-  const auto after = ListTempoRecords(score);
-  const TempoChange change = CompareTempoRecords(before, after);
+  invocation.change = CompareTempoRecords(before, ListTempoRecords(score));
+  return invocation;
+}
 
-  const bool json = options.format == "json";
-  std::ostream& log = json ? err_ : out_;
+void RunContext::Show(std::ostream& log, const RunOptions& options, const std::optional<EREGION>& region,
+                      const OptionScript& fromOptions, const Invocation& invocation) const {
+  const Document& score = *score_.document;
   log << "Invoked the plug-in on " << score_.name << ", "
       << (region ? "region " + DescribeRegion(*region, score_.numbers) : std::string("no region"))
-      << " (menu entry " << (menu_status ? "enabled" : "disabled") << "): result " << result << "\n";
-  PrintSession(log, report);
-  PrintChange(log, change, score_.numbers);
-  const DialogReport* dialog = LastDialog(report);
+      << " (menu entry " << (invocation.menuStatus ? "enabled" : "disabled") << "): result "
+      << invocation.result << "\n";
+  PrintSession(log, invocation.report);
+  PrintChange(log, invocation.change, score_.numbers);
 
-  const int unit = from_options.start ? from_options.start->unit : 2;
-  const bool dotted = from_options.start ? from_options.start->dotted : false;
-  if (json) {
+  if (options.format == "json") {
     out_ << ScoreToJson(score);
   } else {
     out_ << "\nTempo records" << (region ? " around the region" : "")
          << " (> inside the region, + just written):\n";
+    const TempoMark shown = ShownUnit(fromOptions);
     TableView view;
     view.numbers = score_.numbers;
     view.beatLengths = score_.beatLengths;
-    view.beatUnit = unit;
-    view.dotted = dotted;
+    view.beatUnit = shown.unit;
+    view.dotted = shown.dotted;
     view.all = options.all;
-    PrintTempoTable(out_, score, region, change.written, view);
+    PrintTempoTable(out_, score, region, invocation.change.written, view);
     if (region) {
       out_ << "\n";
       PrintTempoCurve(out_, score, *region, view);
     }
   }
   log << "\n";
-  PrintTiming(log, &before_run, score, region, score_.numbers);
+  PrintTiming(log, &invocation.before, score, region, score_.numbers);
   PrintWarnings(err_, SharedPlaceWarnings(score, score_.numbers));
   PrintWarnings(err_, RefusedRecordWarnings(RefusedTempoRecords(), score_.numbers));
-  if (options.dryRun) {
-    // The report stands; the score goes back to what it was.
-    score = before_run;
-    log << "Dry run: the score was left as it was; the tables above show what the run would make of it\n";
-  }
-  if (options.trace) {
-    log << "\nHost calls (" << HostCallTrace().size() << "):\n";
-    for (const std::string& line : HostCallTrace()) log << "  " << line << "\n";
-  }
+}
 
+Status RunContext::WritePictures(std::ostream& log, const RunOptions& options,
+                                 const std::optional<EREGION>& region, const OptionScript& fromOptions,
+                                 const Invocation& invocation) const {
   if (!options.plot.empty() && options.dryRun) {
     log << "Dry run: the plot was not written to " << options.plot << "\n";
   } else if (!options.plot.empty()) {
+    const TempoMark shown = ShownUnit(fromOptions);
     PlotRequest plot;
     plot.region = region;
-    if (!change.written.empty()) plot.closingRecord = change.written.back();
-    plot.beatUnit = unit;
-    plot.dotted = dotted;
+    if (!invocation.change.written.empty()) plot.closingRecord = invocation.change.written.back();
+    plot.beatUnit = shown.unit;
+    plot.dotted = shown.dotted;
     plot.title = "Tempo of " + score_.name +
                  (region ? ", region " + DescribeRegion(*region, score_.numbers) : std::string());
     std::ofstream svg(options.plot);
-    svg << TempoPlotSvg(score, plot);
-    if (!svg) return Fail(kExitUsage, "cannot write the plot to " + options.plot);
+    svg << TempoPlotSvg(*score_.document, plot);
+    if (!svg) return Fail("cannot write the plot to " + options.plot);
     log << "Plot written to " << options.plot << "\n";
   }
+  if (!options.dialogPicture.empty())
+    return WriteDialogPicture(log, options.dialogPicture, invocation.report);
+  return {};
+}
 
-  if (!options.dialogPicture.empty()) {
-    if (dialog == nullptr || dialog->picture.empty()) {
-      log << "No dialog was shown, so no dialog picture was written to " << options.dialogPicture << "\n";
-    } else {
-      std::ofstream svg(options.dialogPicture);
-      svg << dialog->picture;
-      if (!svg) return Fail(kExitUsage, "cannot write the dialog picture to " + options.dialogPicture);
-      log << "Dialog picture written to " << options.dialogPicture << "\n";
-    }
-  }
-
+int RunContext::Conclude(std::ostream& log, const RunOptions& options, bool hasRegion,
+                         const OptionScript& fromOptions, const DialogPlan& plan,
+                         const Invocation& invocation) {
+  const SessionReport& report = invocation.report;
+  const DialogReport* dialog = LastDialog(report);
   if (report.outcome != SessionOutcome::kCompleted) {
     const bool usage = report.outcome == SessionOutcome::kInvalidAction && !plan.fromOptions;
-    return Fail(usage ? kExitUsage : kExitCancelled, FailedSessionMessage(report, dialog, plan.fromOptions));
+    return Refuse(usage ? kExitUsage : kExitCancelled,
+                  FailedSessionMessage(report, dialog, plan.fromOptions));
   }
   const Status written = WriteRunOutputs(RunOutputs{options.out, options.midi, options.dryRun},
-                                         score_.musicxml.get(), score, log, err_);
-  if (!written) return Fail(kExitUsage, written.error());
-  if (!region)
-    return Fail(kExitCancelled, "no region was selected, so the plug-in only explained how to select one");
+                                         score_.musicxml.get(), *score_.document, log, err_);
+  if (!written) return Refuse(kExitUsage, written.error());
+  if (!hasRegion) {
+    return Refuse(kExitCancelled, "no region was selected, so the plug-in only explained how to select one");
+  }
   const bool removal_only =
-      options.remove && !from_options.start && !from_options.stop && options.after.empty();
+      options.remove && !fromOptions.start && !fromOptions.stop && options.after.empty();
   if (dialog != nullptr && dialog->result == 2 && !removal_only) {
-    return Fail(kExitCancelled, "the dialog was cancelled; the tempo was left as it was");
+    return Refuse(kExitCancelled, "the dialog was cancelled; the tempo was left as it was");
   }
   return kExitSuccess;
 }

@@ -13,8 +13,11 @@
 #include "fxhost/cli/host_session.h"
 #include "fxhost/cli/measure_numbers.h"
 #include "fxhost/cli/run_options.h"
+#include "fxhost/cli/tempo_listing.h"
+#include "fxhost/dialog_session.h"
 #include "fxhost/dialog_user.h"
 #include "fxhost/musicxml/musicxml_score.h"
+#include "fxhost/result.h"
 #include "fxhost/score_document.h"
 #include "platform/appkit_window.h"
 
@@ -57,19 +60,44 @@ class RunContext {
   int Select(const RunOptions& options);
 
  private:
-  int Fail(int status, const std::string& message);
-  // Opens the score the options name, or the demo when none is open yet.
-  bool Open(const RunOptions& options);
-  // The region the options select (every measure when they name none).
-  bool SelectRegion(const RunOptions& options, std::optional<EREGION>* region);
   // Who works the dialog: a script (given, or made from the options), or the
   // person at the terminal.
   struct DialogPlan {
     std::unique_ptr<DialogUser> user;
     bool fromOptions = false;
   };
-  bool ChooseUser(const RunOptions& options, const OptionScript& fromOptions, bool hasRegion,
-                  DialogPlan* plan);
+  // What one call of the plug-in's invoke entry point did.
+  struct Invocation {
+    int menuStatus = 0;
+    short result = 0;
+    SessionReport report;
+    Document before;  // the score before the call: for the timing, and what a dry run goes back to
+    TempoChange change;
+  };
+
+  // Writes "fxhost: <message>" to err and gives the exit status back.
+  int Refuse(int status, const std::string& message);
+  // Opens the score the options name (or the demo when none is open yet) and
+  // selects their region (every measure when they name none).
+  Result<std::optional<EREGION>> OpenAndSelect(const RunOptions& options);
+  Status Open(const RunOptions& options);
+  Result<std::optional<EREGION>> SelectRegion(const RunOptions& options);
+  // The output files may not overwrite the score file (--out only with
+  // --in-place), and --out must name a format.
+  Status CheckOutputs(const RunOptions& options) const;
+  Result<DialogPlan> ChooseUser(const RunOptions& options, const OptionScript& fromOptions,
+                                bool hasRegion) const;
+  Invocation Invoke(DialogUser& user, const std::optional<EREGION>& region, const RunOptions& options);
+  // What the invocation did, the tempo it left, the playing time and the
+  // warnings, to log (and the score document to out for --format json).
+  void Show(std::ostream& log, const RunOptions& options, const std::optional<EREGION>& region,
+            const OptionScript& fromOptions, const Invocation& invocation) const;
+  // --plot and --dialog-picture.
+  Status WritePictures(std::ostream& log, const RunOptions& options, const std::optional<EREGION>& region,
+                       const OptionScript& fromOptions, const Invocation& invocation) const;
+  // The exit status the session earns; writes the outputs when the run did its work.
+  int Conclude(std::ostream& log, const RunOptions& options, bool hasRegion, const OptionScript& fromOptions,
+               const DialogPlan& plan, const Invocation& invocation);
 
   HostSession& session_;
   WindowOverrides window_;

@@ -58,17 +58,17 @@ std::string UnitActions(const TempoMark& mark, short firstUnitButton, short dott
 
 }  // namespace
 
-OptionScript ScriptFromOptions(const RunOptions& o) {
+Result<OptionScript> ScriptFromOptions(const RunOptions& o) {
   OptionScript result;
   if (!o.start.empty()) {
-    std::string error;
-    result.start = ParseTempoMark(o.start, &error);
-    if (!result.start) return {false, "--start: " + error, {}, {}, {}};
+    const Result<TempoMark> start = ParseTempoMark(o.start);
+    if (!start) return Fail("--start: " + start.error());
+    result.start = *start;
   }
   if (!o.stop.empty()) {
-    std::string error;
-    result.stop = ParseTempoMark(o.stop, &error);
-    if (!result.stop) return {false, "--stop: " + error, {}, {}, {}};
+    const Result<TempoMark> stop = ParseTempoMark(o.stop);
+    if (!stop) return Fail("--stop: " + stop.error());
+    result.stop = *stop;
   }
   std::string script;
   if (o.remove) script += "click 24; answer yes; ";

@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "fxhost/cli/tempo_spec.h"
+#include "fxhost/result.h"
 
 namespace fxhost::cli {
 
@@ -34,14 +35,13 @@ struct RunOptions {
 void AddRunOptions(CLI::App& command, RunOptions& options);
 
 // The dialog actions that carry out --start, --stop, --after and --remove
-// (empty when none of them was given), or an error for bad tempo marks.
+// (empty when none of them was given), with the tempo marks they type.
 struct OptionScript {
-  bool ok = true;
-  std::string error;
   std::string script;  // empty: the options ask for no dialog actions
   std::optional<TempoMark> start, stop;
 };
-OptionScript ScriptFromOptions(const RunOptions& options);
+// The script, or what is wrong with a tempo mark.
+Result<OptionScript> ScriptFromOptions(const RunOptions& options);
 
 }  // namespace fxhost::cli
 

@@ -18,81 +18,79 @@ struct Point {
   std::optional<long> position;  // empty: the measure's start (for a start) or end (for an end)
 };
 
-bool ParsePoint(std::string_view text, bool isEnd, const MeasureNumbers& numbers, Point* point,
-                std::string* error) {
+std::string Quoted(std::string_view text) {
+  std::string quoted = "'";
+  quoted += text;
+  return quoted += "'";
+}
+
+Result<Point> ParsePoint(std::string_view text, bool isEnd, const MeasureNumbers& numbers) {
+  Point point;
   const auto colon = text.find(':');
   const Result<int> measure = numbers.Resolve(text.substr(0, colon));
-  if (!measure) {
-    *error = measure.error();
-    return false;
-  }
-  point->measure = *measure;
-  if (colon == std::string_view::npos) return true;
+  if (!measure) return measure.failure();
+  point.measure = *measure;
+  if (colon == std::string_view::npos) return point;
   const std::string_view position = text.substr(colon + 1);
-  if (isEnd && position == "end") return true;
+  if (isEnd && position == "end") return point;
   long value = 0;
   if (!ParseInt(position, &value)) {
-    *error = "'" + std::string(position) + "' is not a position in EDU" + (isEnd ? " or 'end'" : "");
-    return false;
+    return Fail(Quoted(position) + " is not a position in EDU" + (isEnd ? " or 'end'" : ""));
   }
-  point->position = value;
-  return true;
+  point.position = value;
+  return point;
+}
+
+// Both ends must lie in the score, each position inside its measure.
+Status CheckInScore(const Point& p, const Document& score, const MeasureNumbers& numbers) {
+  if (!score.HasMeasure(static_cast<int>(p.measure))) {
+    return Fail("measure " + numbers.Label(static_cast<int>(p.measure)) +
+                " is not in the score (it has measures " + numbers.Label(1) + " to " +
+                numbers.Label(score.MeasureCount()) + ")");
+  }
+  const long duration = score.MeasureDuration(static_cast<int>(p.measure));
+  if (p.position && (*p.position < 0 || *p.position >= duration)) {
+    return Fail("position " + std::to_string(*p.position) + " is not inside measure " +
+                numbers.Label(static_cast<int>(p.measure)) + " (0 to " + std::to_string(duration - 1) +
+                " EDU)");
+  }
+  return {};
 }
 
 }  // namespace
 
-SelectionParse ParseSelection(const std::string& text, const Document& score, const MeasureNumbers& numbers) {
-  SelectionParse result;
-  if (text == "none") {
-    result.ok = true;
-    return result;
-  }
+Result<std::optional<EREGION>> ParseSelection(const std::string& text, const Document& score,
+                                              const MeasureNumbers& numbers) {
+  if (text == "none") return std::optional<EREGION>();
   // The dash between the two ends; one right after a colon is a minus sign.
   auto dash = text.find('-', 1);
   while (dash != std::string::npos && text[dash - 1] == ':') dash = text.find('-', dash + 1);
   const std::string_view whole(text);
   const std::string_view first = whole.substr(0, dash);
   const std::string_view last = dash == std::string::npos ? first : whole.substr(dash + 1);
-  Point start, end;
-  if (!ParsePoint(first, false, numbers, &start, &result.error) ||
-      !ParsePoint(last, true, numbers, &end, &result.error)) {
-    return result;
+  const Result<Point> start = ParsePoint(first, false, numbers);
+  if (!start) return start.failure();
+  const Result<Point> end = ParsePoint(last, true, numbers);
+  if (!end) return end.failure();
+  if (dash == std::string::npos && start->position) {
+    return Fail("a single point is no region; write FROM-TO, for example 3:0-3:end");
   }
-  if (dash == std::string::npos && start.position) {
-    result.error = "a single point is no region; write FROM-TO, for example 3:0-3:end";
-    return result;
-  }
-  for (const Point* p : {&start, &end}) {
-    if (!score.HasMeasure(static_cast<int>(p->measure))) {
-      result.error = "measure " + numbers.Label(static_cast<int>(p->measure)) +
-                     " is not in the score (it has measures " + numbers.Label(1) + " to " +
-                     numbers.Label(score.MeasureCount()) + ")";
-      return result;
-    }
-    const long duration = score.MeasureDuration(static_cast<int>(p->measure));
-    if (p->position && (*p->position < 0 || *p->position >= duration)) {
-      result.error = "position " + std::to_string(*p->position) + " is not inside measure " +
-                     numbers.Label(static_cast<int>(p->measure)) + " (0 to " + std::to_string(duration - 1) +
-                     " EDU)";
-      return result;
-    }
+  for (const Point* p : {&*start, &*end}) {
+    if (const Status inScore = CheckInScore(*p, score, numbers); !inScore) return inScore.failure();
   }
   EREGION region{};
-  region.startMeasure = static_cast<std::int16_t>(start.measure);
-  region.startPosition = static_cast<std::int32_t>(start.position.value_or(0));
-  region.endMeasure = static_cast<std::int16_t>(end.measure);
-  region.endPosition = end.position ? static_cast<std::int32_t>(*end.position) : kRegionToMeasureEnd;
+  region.startMeasure = static_cast<std::int16_t>(start->measure);
+  region.startPosition = static_cast<std::int32_t>(start->position.value_or(0));
+  region.endMeasure = static_cast<std::int16_t>(end->measure);
+  region.endPosition = end->position ? static_cast<std::int32_t>(*end->position) : kRegionToMeasureEnd;
   // Every staff of the score: the slots of its instrument list.
   region.startSlot = 0;
   region.endSlot = static_cast<std::int16_t>(score.Layout().instruments.size() - 1);
   if (region.startMeasure > region.endMeasure ||
       (region.startMeasure == region.endMeasure && region.endPosition < region.startPosition)) {
-    result.error = "the region ends before it starts";
-    return result;
+    return Fail("the region ends before it starts");
   }
-  result.region = region;
-  result.ok = true;
-  return result;
+  return std::optional<EREGION>(region);
 }
 
 std::string DescribeRegion(const EREGION& region, const MeasureNumbers& numbers) {

@@ -14,21 +14,17 @@
 
 #include "frame/host/fx_types.h"
 #include "fxhost/cli/measure_numbers.h"
+#include "fxhost/result.h"
 #include "fxhost/score_document.h"
 
 namespace fxhost::cli {
 
-struct SelectionParse {
-  bool ok = false;
-  std::optional<EREGION> region;  // empty for "none"
-  std::string error;              // what is wrong, when not ok
-};
-
-// Checks the text against the score: measures must exist, positions must lie
-// inside their measure, and the region must not end before it starts.
-// Measures are named as numbers names them (printed numbers, or #N).
-SelectionParse ParseSelection(const std::string& text, const Document& score,
-                              const MeasureNumbers& numbers = MeasureNumbers());
+// The region the text selects, empty for "none". Checked against the score:
+// measures must exist, positions must lie inside their measure, and the
+// region must not end before it starts. Measures are named as numbers names
+// them (printed numbers, or #N).
+Result<std::optional<EREGION>> ParseSelection(const std::string& text, const Document& score,
+                                              const MeasureNumbers& numbers = MeasureNumbers());
 
 // The region as --select would write it.
 std::string DescribeRegion(const EREGION& region, const MeasureNumbers& numbers = MeasureNumbers());

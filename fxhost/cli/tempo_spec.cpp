@@ -5,6 +5,9 @@
 namespace fxhost::cli {
 
 namespace {
+
+std::string Quoted(const std::string& text) { return std::string("'") + text + "'"; }
+
 int UnitIndex(char letter) {
   switch (letter) {
     case 's': return 0;
@@ -17,12 +20,11 @@ int UnitIndex(char letter) {
 }
 }  // namespace
 
-std::optional<TempoMark> ParseTempoMark(const std::string& text, std::string* error) {
+Result<TempoMark> ParseTempoMark(const std::string& text) {
   TempoMark mark;
   std::string_view rest(text);
   if (rest.empty() || UnitIndex(rest[0]) < 0) {
-    *error = "'" + text + "' does not start with a beat unit (s, e, q, h or w)";
-    return std::nullopt;
+    return Fail(Quoted(text) + " does not start with a beat unit (s, e, q, h or w)");
   }
   mark.unit = UnitIndex(rest[0]);
   rest.remove_prefix(1);
@@ -31,15 +33,13 @@ std::optional<TempoMark> ParseTempoMark(const std::string& text, std::string* er
     rest.remove_prefix(1);
   }
   if (rest.empty() || rest[0] != '=') {
-    *error = "'" + text + "' lacks '=' between the beat unit and the count, as in q=120";
-    return std::nullopt;
+    return Fail(Quoted(text) + " lacks '=' between the beat unit and the count, as in q=120");
   }
   rest.remove_prefix(1);
   const char* end = rest.data() + rest.size();
   auto [ptr, ec] = std::from_chars(rest.data(), end, mark.count);
   if (rest.empty() || ec != std::errc() || ptr != end || mark.count <= 0) {
-    *error = "'" + text + "' does not end with a count of beats per minute, as in q=120";
-    return std::nullopt;
+    return Fail(Quoted(text) + " does not end with a count of beats per minute, as in q=120");
   }
   return mark;
 }

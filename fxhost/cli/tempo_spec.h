@@ -6,8 +6,9 @@
 #ifndef FXHOST_CLI_TEMPO_SPEC_H
 #define FXHOST_CLI_TEMPO_SPEC_H
 
-#include <optional>
 #include <string>
+
+#include "fxhost/result.h"
 
 namespace fxhost::cli {
 
@@ -17,9 +18,9 @@ struct TempoMark {
   int count = 0;  // beats per minute
 };
 
-// The mark, or empty with error saying what is wrong. The count is not
-// range-checked here: judging it is the dialog's job.
-std::optional<TempoMark> ParseTempoMark(const std::string& text, std::string* error);
+// The mark, or what is wrong with the text. The count is not range-checked
+// here: judging it is the dialog's job.
+Result<TempoMark> ParseTempoMark(const std::string& text);
 
 // The beat length in EDU of a unit index (1024 for an index outside 0..4) and dot.
 int BeatLength(int unit, bool dotted);

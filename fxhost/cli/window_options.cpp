@@ -6,7 +6,7 @@
 
 namespace fxhost::cli {
 
-std::optional<appkit::Rect> ParseScreen(const std::string& text, std::string* error) {
+Result<appkit::Rect> ParseScreen(const std::string& text) {
   double width = 0, height = 0, x = 0, y = 0;
   char x_sign = 0, y_sign = 0;
   int used = 0;
@@ -14,14 +14,13 @@ std::optional<appkit::Rect> ParseScreen(const std::string& text, std::string* er
           6 ||
       used != static_cast<int>(text.size()) || (x_sign != '+' && x_sign != '-') ||
       (y_sign != '+' && y_sign != '-') || width <= 0 || height <= 0) {
-    *error = "--screen '" + text + "' is not WIDTHxHEIGHT+X+Y, for example 1440x900+0+0";
-    return std::nullopt;
+    return Fail("--screen '" + text + "' is not WIDTHxHEIGHT+X+Y, for example 1440x900+0+0");
   }
   return appkit::MakeRect(x_sign == '-' ? -x : x, y_sign == '-' ? -y : y, width, height);
 }
 
-bool ApplyWindowOptions(const std::vector<std::string>& screens, double menuBar,
-                        const DisplaySettings& fromScore, std::string* error) {
+Status ApplyWindowOptions(const std::vector<std::string>& screens, double menuBar,
+                          const DisplaySettings& fromScore) {
   WindowSystemConfig config;
   if (fromScore.screens) {
     config.screens.clear();
@@ -32,17 +31,14 @@ bool ApplyWindowOptions(const std::vector<std::string>& screens, double menuBar,
   if (!screens.empty()) {
     config.screens.clear();
     for (const auto& text : screens) {
-      auto frame = ParseScreen(text, error);
-      if (!frame) return false;
+      const Result<appkit::Rect> frame = ParseScreen(text);
+      if (!frame) return frame.failure();
       config.screens.push_back(*frame);
     }
   }
   if (menuBar >= 0) config.menuBarHeight = menuBar;
-  if (!ApplyWindowSystem(config, error)) {
-    *error = "window system: " + *error;
-    return false;
-  }
-  return true;
+  if (Status applied = ApplyWindowSystem(config); !applied) return Fail("window system: " + applied.error());
+  return {};
 }
 
 }  // namespace fxhost::cli

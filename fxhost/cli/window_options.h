@@ -3,10 +3,10 @@
 #ifndef FXHOST_CLI_WINDOW_OPTIONS_H
 #define FXHOST_CLI_WINDOW_OPTIONS_H
 
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "fxhost/result.h"
 #include "fxhost/score_document.h"
 #include "platform/appkit_base.h"
 
@@ -14,13 +14,13 @@ namespace fxhost::cli {
 
 // "1440x900+0+0", "1280x1024-1280+0" (x = -1280): size, then the
 // bottom-left corner in points with y upward, as X11 geometry writes offsets.
-std::optional<appkit::Rect> ParseScreen(const std::string& text, std::string* error);
+Result<appkit::Rect> ParseScreen(const std::string& text);
 
 // Installs the screens and the menu bar height: those of the command line
 // when given (menuBar negative: not given), else those the score file names,
 // else the default screen and menu bar.
-bool ApplyWindowOptions(const std::vector<std::string>& screens, double menuBar,
-                        const DisplaySettings& fromScore, std::string* error);
+Status ApplyWindowOptions(const std::vector<std::string>& screens, double menuBar,
+                          const DisplaySettings& fromScore);
 
 }  // namespace fxhost::cli
 

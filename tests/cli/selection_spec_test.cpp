@@ -22,15 +22,15 @@ class SelectionAccepted : public ::testing::TestWithParam<Good> {};
 TEST_P(SelectionAccepted, GivesTheRegion) {
   const Good& c = GetParam();
   const auto parsed = ParseSelection(c.text, Score());
-  ASSERT_TRUE(parsed.ok) << parsed.error;
-  ASSERT_TRUE(parsed.region.has_value());
+  ASSERT_TRUE(parsed.ok()) << parsed.error();
+  ASSERT_TRUE(parsed->has_value());
   // The region is packed: copy each field out rather than bind a reference to it.
-  const EREGION r = *parsed.region;
+  const EREGION r = **parsed;
   EXPECT_EQ(int{r.startMeasure}, c.startMeasure);
   EXPECT_EQ(std::int32_t{r.startPosition}, c.startPosition);
   EXPECT_EQ(int{r.endMeasure}, c.endMeasure);
   EXPECT_EQ(std::int32_t{r.endPosition}, c.endPosition);
-  const EREGION again = *ParseSelection(DescribeRegion(r), Score()).region;
+  const EREGION again = **ParseSelection(DescribeRegion(r), Score());
   EXPECT_EQ(std::int32_t{again.endPosition}, c.endPosition) << "what DescribeRegion writes reads back";
 }
 
@@ -45,8 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, SelectionAccepted,
 
 TEST(Selection, NoneSelectsNothing) {
   const auto parsed = ParseSelection("none", Score());
-  EXPECT_TRUE(parsed.ok);
-  EXPECT_FALSE(parsed.region.has_value());
+  ASSERT_TRUE(parsed.ok());
+  EXPECT_FALSE(parsed->has_value());
 }
 
 struct Bad {
@@ -59,8 +59,8 @@ class SelectionRefused : public ::testing::TestWithParam<Bad> {};
 
 TEST_P(SelectionRefused, SaysWhy) {
   const auto parsed = ParseSelection(GetParam().text, Score());
-  EXPECT_FALSE(parsed.ok);
-  EXPECT_NE(parsed.error.find(GetParam().says), std::string::npos) << parsed.error;
+  ASSERT_FALSE(parsed.ok());
+  EXPECT_NE(parsed.error().find(GetParam().says), std::string::npos) << parsed.error();
 }
 
 INSTANTIATE_TEST_SUITE_P(

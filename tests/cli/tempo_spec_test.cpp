@@ -16,9 +16,8 @@ struct Mark {
 class TempoMarkAccepted : public ::testing::TestWithParam<Mark> {};
 
 TEST_P(TempoMarkAccepted, ReadsUnitDotAndCount) {
-  std::string error;
-  const auto mark = ParseTempoMark(GetParam().text, &error);
-  ASSERT_TRUE(mark.has_value()) << error;
+  const auto mark = ParseTempoMark(GetParam().text);
+  ASSERT_TRUE(mark.ok()) << mark.error();
   EXPECT_EQ(mark->unit, GetParam().unit);
   EXPECT_EQ(mark->dotted, GetParam().dotted);
   EXPECT_EQ(mark->count, GetParam().count);
@@ -37,9 +36,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, TempoMarkAccepted,
 class TempoMarkRefused : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(TempoMarkRefused, WithAMessageNamingTheText) {
-  std::string error;
-  EXPECT_FALSE(ParseTempoMark(GetParam(), &error).has_value());
-  EXPECT_NE(error.find(std::string("'") + GetParam() + "'"), std::string::npos) << error;
+  const auto mark = ParseTempoMark(GetParam());
+  ASSERT_FALSE(mark.ok());
+  EXPECT_NE(mark.error().find(std::string("'") + GetParam() + "'"), std::string::npos) << mark.error();
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, TempoMarkRefused,

@@ -107,7 +107,7 @@ struct Invocation {
 class AccelRitDialog : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fxhost::ApplyWindowSystem(fxhost::WindowSystemConfig{}, nullptr));
+    ASSERT_TRUE(fxhost::ApplyWindowSystem(fxhost::WindowSystemConfig{}));
     region_.startMeasure = 1;
     region_.startPosition = 0;
     region_.endMeasure = 2;
@@ -123,7 +123,7 @@ class AccelRitDialog : public ::testing::Test {
     fxhost::SetCurrentDocument(nullptr);
     fxhost::SetHostCallTrace(false);
     fxhost::ClearHostCallTrace();
-    fxhost::ApplyWindowSystem(fxhost::WindowSystemConfig{}, nullptr);
+    (void)fxhost::ApplyWindowSystem(fxhost::WindowSystemConfig{});
   }
 
   // Tempo records inside the region (measure 1 at 0, measure 2 at 1024) and one after it.
@@ -419,14 +419,14 @@ class RememberedPosition : public AccelRitDialog, public ::testing::WithParamInt
 TEST_P(RememberedPosition, IsUsedOnlyOnAScreen) {
   const PositionCase& c = GetParam();
   const std::vector<appkit::Rect> two_screens = {MakeRect(0, 0, 1440, 900), MakeRect(1440, 0, 1920, 1080)};
-  ASSERT_TRUE(fxhost::ApplyWindowSystem({two_screens, 22}, nullptr));
+  ASSERT_TRUE(fxhost::ApplyWindowSystem({two_screens, 22}));
   if (c.first[0] != '\0') {
     ASSERT_EQ(Invoke(c.first).report.outcome, SessionOutcome::kCompleted);
   } else {
     EXPECT_EQ(UserPrefs.dialogLeft, -32768);
     EXPECT_EQ(UserPrefs.dialogTop, -32768);
   }
-  ASSERT_TRUE(fxhost::ApplyWindowSystem({c.screensThen, 22}, nullptr));
+  ASSERT_TRUE(fxhost::ApplyWindowSystem({c.screensThen, 22}));
   ASSERT_EQ(Invoke("click 2").report.outcome, SessionOutcome::kCompleted);
   EXPECT_EQ(First().frame.left, c.expected.left);
   EXPECT_EQ(First().frame.top, c.expected.top);

@@ -90,7 +90,7 @@ struct Outcome {
 class DialogManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fxhost::ApplyWindowSystem(fxhost::WindowSystemConfig{}, nullptr));
+    ASSERT_TRUE(fxhost::ApplyWindowSystem(fxhost::WindowSystemConfig{}));
     fxhost::SetHostCallTrace(false);
     fxhost::ClearHostCallTrace();
   }
@@ -187,8 +187,8 @@ TEST(DialogLayout, ReadsAllKeysOfAControl) {
                   "frame": [50, 8.5, 15, 22]},
                  {"id": 1, "kind": "button", "label": "OK", "default": true, "frame": [0.5, 34, 100, 24]}]})",
                                 "t.json");
-  ASSERT_TRUE(result.layout) << result.error;
-  const fxhost::DialogLayout& layout = *result.layout;
+  ASSERT_TRUE(result.ok()) << result.error();
+  const fxhost::DialogLayout& layout = *result;
   EXPECT_EQ(layout.id, 7);
   EXPECT_EQ(layout.width, 100.5);
   EXPECT_EQ(layout.Find(2)->text, "5");
@@ -222,8 +222,8 @@ TEST_P(DialogLayoutRefusal, NamesPlaceAndReason) {
           : R"({"dialog": 7, "title": "T", "size": {"width": 200, "height": 122}, "controls": )" +
                 std::string(c.controls) + "}";
   const auto result = fxhost::ParseDialogLayout(text, "t.json");
-  EXPECT_FALSE(result.layout);
-  EXPECT_EQ(result.error, std::string("t.json: ") + c.error);
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), std::string("t.json: ") + c.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -319,8 +319,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The broken-JSON case has no fixed message; it names a line and column.
 TEST(DialogLayout, BrokenJsonNamesLineAndColumn) {
   const auto result = fxhost::ParseDialogLayout("{\n  \"dialog\": ,\n}", "t.json");
-  EXPECT_FALSE(result.layout);
-  EXPECT_EQ(result.error.rfind("t.json: line 2, column ", 0), 0u) << result.error;
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error().rfind("t.json: line 2, column ", 0), 0u) << result.error();
 }
 
 // ---- The script language ------------------------------------------------------
@@ -334,9 +334,10 @@ TEST(Script, ReadsEveryActionWithItsPlace) {
       "up 11;down 19\n"
       "answer YES; answer cancel; move -20 +300\n",
       "s.txt");
-  ASSERT_EQ(parsed.error, "");
+  ASSERT_TRUE(parsed.ok()) << parsed.error();
+  const std::vector<fxhost::UserAction>& actions = *parsed;
   Strings texts, places;
-  for (const auto& action : parsed.actions) {
+  for (const auto& action : actions) {
     texts.push_back(action.Text());
     places.push_back(action.where);
   }
@@ -345,11 +346,11 @@ TEST(Script, ReadsEveryActionWithItsPlace) {
                             "answer cancel", "move -20 300"}));
   EXPECT_EQ(places, (Strings{"s.txt:2", "s.txt:2", "s.txt:2", "s.txt:3", "s.txt:3", "s.txt:5", "s.txt:5",
                              "s.txt:6", "s.txt:6", "s.txt:6"}));
-  EXPECT_EQ(parsed.actions[4].text, "a;b # \"c\" \\");
-  EXPECT_EQ(parsed.actions[7].answer, fxhost::kAnswerYes);
-  EXPECT_EQ(parsed.actions[9].x, -20);
-  EXPECT_EQ(parsed.actions[9].y, 300);
-  EXPECT_TRUE(parsed.actions[1].on);
+  EXPECT_EQ(actions[4].text, "a;b # \"c\" \\");
+  EXPECT_EQ(actions[7].answer, fxhost::kAnswerYes);
+  EXPECT_EQ(actions[9].x, -20);
+  EXPECT_EQ(actions[9].y, 300);
+  EXPECT_TRUE(actions[1].on);
 }
 
 struct ScriptRefusal {
@@ -363,8 +364,8 @@ class ScriptError : public ::testing::TestWithParam<ScriptRefusal> {};
 
 TEST_P(ScriptError, NamesLineAndMistake) {
   const auto parsed = fxhost::ParseScript(GetParam().script, "s");
-  EXPECT_EQ(parsed.error, GetParam().error);
-  EXPECT_TRUE(parsed.actions.empty());
+  ASSERT_FALSE(parsed.ok());
+  EXPECT_EQ(parsed.error(), GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -399,11 +400,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Script, TerminalLinesTakeShowAndHelp) {
   const auto parsed = fxhost::ParseTerminalLine("show; help; click 2", "terminal", 4);
-  ASSERT_EQ(parsed.error, "");
-  ASSERT_EQ(parsed.actions.size(), 3u);
-  EXPECT_EQ(parsed.actions[0].kind, fxhost::ActionKind::kShow);
-  EXPECT_EQ(parsed.actions[1].kind, fxhost::ActionKind::kHelp);
-  EXPECT_EQ(parsed.actions[2].where, "terminal:4");
+  ASSERT_TRUE(parsed.ok()) << parsed.error();
+  ASSERT_EQ(parsed->size(), 3u);
+  EXPECT_EQ((*parsed)[0].kind, fxhost::ActionKind::kShow);
+  EXPECT_EQ((*parsed)[1].kind, fxhost::ActionKind::kHelp);
+  EXPECT_EQ((*parsed)[2].where, "terminal:4");
 }
 
 // ---- The window system ----------------------------------------------------------
@@ -419,12 +420,12 @@ struct Placement {
 
 class HostPlacement : public ::testing::TestWithParam<Placement> {
  protected:
-  void TearDown() override { fxhost::ApplyWindowSystem(fxhost::WindowSystemConfig{}, nullptr); }
+  void TearDown() override { (void)fxhost::ApplyWindowSystem(fxhost::WindowSystemConfig{}); }
 };
 
 TEST_P(HostPlacement, CentresOnTheMenuBarScreenBelowTheBar) {
   const Placement& c = GetParam();
-  ASSERT_TRUE(fxhost::ApplyWindowSystem(fxhost::WindowSystemConfig{c.screens, c.menuBar}, nullptr));
+  ASSERT_TRUE(fxhost::ApplyWindowSystem(fxhost::WindowSystemConfig{c.screens, c.menuBar}));
   EXPECT_EQ(fxhost::HostDialogFrame(c.width, c.height), c.expected);
 }
 
@@ -453,31 +454,31 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WindowSystem, RefusesScreensWithoutAreaAndNegativeMenuBars) {
-  ASSERT_TRUE(fxhost::ApplyWindowSystem(fxhost::WindowSystemConfig{}, nullptr));
-  std::string error;
-  EXPECT_FALSE(
-      fxhost::ApplyWindowSystem({{MakeRect(0, 0, 1440, 900), MakeRect(1440, 0, 0, 900)}, 22}, &error));
+  ASSERT_TRUE(fxhost::ApplyWindowSystem(fxhost::WindowSystemConfig{}));
+  const fxhost::Status noArea =
+      fxhost::ApplyWindowSystem({{MakeRect(0, 0, 1440, 900), MakeRect(1440, 0, 0, 900)}, 22});
+  ASSERT_FALSE(noArea);
   EXPECT_EQ(
-      error,
+      noArea.error(),
       "screen 2 (0 x 900 at 1440, 0) must have a positive, finite width and height at a finite position");
-  EXPECT_FALSE(fxhost::ApplyWindowSystem({{MakeRect(0, 0, NAN, 900)}, 22}, &error));
-  EXPECT_FALSE(fxhost::ApplyWindowSystem({{MakeRect(0, 0, 1440, 900)}, -1}, &error));
-  EXPECT_EQ(error, "the menu bar height must be a finite number of points, 0 or more");
+  EXPECT_FALSE(fxhost::ApplyWindowSystem({{MakeRect(0, 0, NAN, 900)}, 22}));
+  const fxhost::Status negativeBar = fxhost::ApplyWindowSystem({{MakeRect(0, 0, 1440, 900)}, -1});
+  ASSERT_FALSE(negativeBar);
+  EXPECT_EQ(negativeBar.error(), "the menu bar height must be a finite number of points, 0 or more");
   // Nothing of a refused configuration was applied.
   EXPECT_EQ(appkit::Screens().size(), 1u);
   EXPECT_EQ(fxhost::MenuBarHeight(), 22);
 }
 
 TEST(WindowSystem, GlueCoordinatesAgreeWithThePluginsArithmetic) {
-  ASSERT_TRUE(
-      fxhost::ApplyWindowSystem({{MakeRect(0, 0, 1440, 900), MakeRect(1440, 0, 1920, 1080)}, 22}, nullptr));
+  ASSERT_TRUE(fxhost::ApplyWindowSystem({{MakeRect(0, 0, 1440, 900), MakeRect(1440, 0, 1920, 1080)}, 22}));
   // The plug-in's own example: (100, 500, 400, 300) measures top 122, left 100.
   EXPECT_EQ(fxhost::MeasureWindow(MakeRect(100, 500, 400, 300)), (fxhost::GlueFrame{100, 122, 500, 422}));
   const appkit::Point corner = fxhost::GlueToPlatform(100, 122);
   EXPECT_EQ(corner, (appkit::Point{100, 800}));
   EXPECT_EQ(fxhost::ScreenWithPoint(2000, 800), appkit::Screens()[1]);
   EXPECT_EQ(fxhost::ScreenWithPoint(1440 + 1920, 10), nullptr);  // right edges belong beyond
-  ASSERT_TRUE(fxhost::ApplyWindowSystem(fxhost::WindowSystemConfig{}, nullptr));
+  ASSERT_TRUE(fxhost::ApplyWindowSystem(fxhost::WindowSystemConfig{}));
 }
 
 // ---- Running a dialog -----------------------------------------------------------
@@ -621,15 +622,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DialogManagerTest, MoveTakesTheGlueCornerAndStaysOnScreen) {
-  ASSERT_TRUE(
-      fxhost::ApplyWindowSystem({{MakeRect(0, 0, 1440, 900), MakeRect(1440, 0, 1920, 1080)}, 22}, nullptr));
+  ASSERT_TRUE(fxhost::ApplyWindowSystem({{MakeRect(0, 0, 1440, 900), MakeRect(1440, 0, 1920, 1080)}, 22}));
   const Outcome run = Run("move 2000 100; move 5000 100; click 2");
   EXPECT_EQ(run.report.outcome, SessionOutcome::kInvalidAction);
   EXPECT_EQ(run.report.error,
             "script:1: move 5000 100: the window's corner would lie on no screen at 5000, 100");
   EXPECT_EQ(run.report.dialogs.at(0).frame.left, 2000);
   EXPECT_EQ(run.report.dialogs.at(0).frame.top, 100);
-  ASSERT_TRUE(fxhost::ApplyWindowSystem(fxhost::WindowSystemConfig{}, nullptr));
+  ASSERT_TRUE(fxhost::ApplyWindowSystem(fxhost::WindowSystemConfig{}));
 }
 
 // Actions the dialog refuses: the session fails, the host cancels the dialog.

@@ -6,9 +6,9 @@ namespace dialogtest {
 
 namespace {
 std::vector<fxhost::UserAction> Actions(const std::string& script) {
-  const fxhost::ActionParseResult parsed = fxhost::ParseScript(script, "script");
-  EXPECT_EQ(parsed.error, "") << script;
-  return parsed.actions;
+  fxhost::Result<std::vector<fxhost::UserAction>> parsed = fxhost::ParseScript(script, "script");
+  EXPECT_TRUE(parsed.ok()) << script << ": " << parsed.error();
+  return parsed.ok() ? std::move(parsed).value() : std::vector<fxhost::UserAction>();
 }
 }  // namespace
 

@@ -32,8 +32,8 @@ constexpr const char* kScore = R"({"measures": ["4/4", "4/4", "4/4", "4/4", "4/4
 TEST(LayoutFile, AScoreWithoutALayoutHasTheDefaultOne) {
   const auto read =
       ParseScore(R"({"measures": [4096, 4096, 4096, 4096, 4096, 4096, 4096, 4096, 4096]})", "s");
-  ASSERT_NE(read.document, nullptr) << read.error;
-  const Document& score = *read.document;
+  ASSERT_TRUE(read.ok()) << read.error();
+  const Document& score = *read;
   EXPECT_FALSE(score.HasOwnLayout());
   const LayoutModel& layout = score.Layout();
   // Nine measures in systems of four: 1-4, 5-8, 9; two systems a page.
@@ -49,17 +49,17 @@ TEST(LayoutFile, AScoreWithoutALayoutHasTheDefaultOne) {
   EXPECT_EQ(fxhost::ScoreToJson(score).find("layout"), std::string::npos);
 
   const auto empty = ParseScore(R"({"measures": []})", "s");
-  ASSERT_NE(empty.document, nullptr);
-  EXPECT_EQ(empty.document->Layout().SystemCount(), 0);
-  ASSERT_EQ(empty.document->Layout().PageCount(), 1);
-  EXPECT_EQ(empty.document->Layout().pages[0].spec.firstSystem, -1);
+  ASSERT_TRUE(empty.ok()) << empty.error();
+  EXPECT_EQ(empty->Layout().SystemCount(), 0);
+  ASSERT_EQ(empty->Layout().PageCount(), 1);
+  EXPECT_EQ(empty->Layout().pages[0].spec.firstSystem, -1);
 }
 
 TEST(LayoutFile, ASectionGivesStavesListsSystemsPagesAndOptions) {
   const auto read = ParseScore(kScore, "score.json");
-  ASSERT_NE(read.document, nullptr) << read.error;
-  ASSERT_TRUE(read.document->HasOwnLayout());
-  const LayoutModel& layout = read.document->Layout();
+  ASSERT_TRUE(read.ok()) << read.error();
+  ASSERT_TRUE(read->HasOwnLayout());
+  const LayoutModel& layout = read->Layout();
   EXPECT_EQ(layout.staffFlags, (std::vector<std::uint16_t>{0, 0x4000}));
   ASSERT_EQ(layout.instruments.size(), 2u);
   EXPECT_EQ(std::int32_t{layout.instruments[1].offset}, -300);  // copied: a packed field
@@ -85,22 +85,21 @@ TEST(LayoutFile, ASectionGivesStavesListsSystemsPagesAndOptions) {
 
 TEST(LayoutFile, WrittenFilesReadBackUnchanged) {
   const auto read = ParseScore(kScore, "score.json");
-  ASSERT_NE(read.document, nullptr) << read.error;
-  const std::string written = fxhost::ScoreToJson(*read.document);
+  ASSERT_TRUE(read.ok()) << read.error();
+  const std::string written = fxhost::ScoreToJson(*read);
   const auto again = ParseScore(written, "written.json");
-  ASSERT_NE(again.document, nullptr) << again.error << "\n" << written;
-  EXPECT_EQ(fxhost::ScoreToJson(*again.document), written);
+  ASSERT_TRUE(again.ok()) << again.error() << "\n" << written;
+  EXPECT_EQ(fxhost::ScoreToJson(*again), written);
 
   // A default layout that a plug-in changed is written as the score's own.
   Document score(std::vector<std::int32_t>(32767, 4096));
   score.MutableLayout().pages.back().spec.percent = 50;
   const std::string big = fxhost::ScoreToJson(score);
   const auto bigAgain = ParseScore(big, "big.json");
-  ASSERT_NE(bigAgain.document, nullptr) << bigAgain.error;
+  ASSERT_TRUE(bigAgain.ok()) << bigAgain.error();
   // The last system runs to measure 32767: one past it, 32768, is kept in 16 bits.
-  EXPECT_EQ(static_cast<std::uint16_t>(bigAgain.document->Layout().systems.back().spec.nextFirstMeasure),
-            32768);
-  EXPECT_EQ(fxhost::ScoreToJson(*bigAgain.document), big);
+  EXPECT_EQ(static_cast<std::uint16_t>(bigAgain->Layout().systems.back().spec.nextFirstMeasure), 32768);
+  EXPECT_EQ(fxhost::ScoreToJson(*bigAgain), big);
 }
 
 struct RefusalCase {
@@ -116,8 +115,8 @@ TEST_P(LayoutRefused, WithTheFileAndThePlace) {
   const std::string text =
       std::string(R"({"measures": [1, 1, 1, 1, 1, 1, 1, 1], "layout": )") + GetParam().layout + "}";
   const auto read = ParseScore(text, "score.json");
-  EXPECT_EQ(read.document, nullptr);
-  EXPECT_EQ(read.error, GetParam().message);
+  ASSERT_FALSE(read.ok());
+  EXPECT_EQ(read.error(), GetParam().message);
 }
 
 #define SYSTEMS_1_4_5_8 \

@@ -47,15 +47,14 @@ TEST(ScoreFile, ReadsDurationsTimeSignaturesAndTempoRecords) {
       {"measure": 65535, "position": 2147483647, "tempo": -2147483648}
     ]})",
                                  "score.json");
-  ASSERT_NE(result.document, nullptr) << result.error;
-  EXPECT_TRUE(result.error.empty());
+  ASSERT_TRUE(result.ok()) << result.error();
   // N/D is N * 4096 / D EDU: 3/4 = 3072, 6/8 = 3072, 1/1 = 4096, 7/64 = 448.
-  EXPECT_EQ(Measures(*result.document), (std::vector<std::int32_t>{4096, 3072, 3072, 4096, 448, 0}));
-  EXPECT_EQ(Records(*result.document), (std::vector<Flat>{{1, 0, 67108, 1000},
-                                                          {1, 0, 70000, 1000},  // base left out: 1000
-                                                          {2, -1, 5, 7},
-                                                          {65535, 2147483647, -2147483648, 1000}}));
-  EXPECT_TRUE(result.document->IsBeyondScore(65535));
+  EXPECT_EQ(Measures(*result), (std::vector<std::int32_t>{4096, 3072, 3072, 4096, 448, 0}));
+  EXPECT_EQ(Records(*result), (std::vector<Flat>{{1, 0, 67108, 1000},
+                                                 {1, 0, 70000, 1000},  // base left out: 1000
+                                                 {2, -1, 5, 7},
+                                                 {65535, 2147483647, -2147483648, 1000}}));
+  EXPECT_TRUE(result->IsBeyondScore(65535));
 }
 
 // ---- refusals ----
@@ -72,13 +71,13 @@ class Refused : public ::testing::TestWithParam<RefusalCase> {};
 TEST_P(Refused, WithAMessageNamingFilePlaceAndFault) {
   const RefusalCase& c = GetParam();
   const auto result = ParseScore(c.text, "score.json");
-  EXPECT_EQ(result.document, nullptr);
+  ASSERT_FALSE(result.ok());
   std::string expected = c.message;
   if (expected.size() > 3 && expected.compare(expected.size() - 3, 3, "...") == 0) {
     expected.resize(expected.size() - 3);
-    EXPECT_EQ(result.error.substr(0, expected.size()), expected) << result.error;
+    EXPECT_EQ(result.error().substr(0, expected.size()), expected) << result.error();
   } else {
-    EXPECT_EQ(result.error, expected);
+    EXPECT_EQ(result.error(), expected);
   }
 }
 
@@ -190,8 +189,8 @@ TEST(ScoreFile, RefusesMoreMeasuresThanAScoreCanNumber) {
   for (int i = 1; i < Document::kMaxMeasures + 1; ++i) text += ",0";
   text += "]}";
   const auto result = ParseScore(text, "big.json");
-  EXPECT_EQ(result.document, nullptr);
-  EXPECT_EQ(result.error, "big.json: /measures: 32768 measures: a score has at most 32767");
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "big.json: /measures: 32768 measures: a score has at most 32767");
 }
 
 // ---- writing and reading back ----
@@ -210,10 +209,10 @@ TEST(ScoreFile, WrittenTextReadsBackToTheSameDocument) {
   const Document original = SampleDocument();
   const std::string text = fxhost::ScoreToJson(original);
   const auto result = ParseScore(text, "written.json");
-  ASSERT_NE(result.document, nullptr) << result.error << "\n" << text;
-  EXPECT_EQ(Measures(*result.document), Measures(original));
-  EXPECT_EQ(Records(*result.document), Records(original));
-  EXPECT_EQ(fxhost::ScoreToJson(*result.document), text);
+  ASSERT_TRUE(result.ok()) << result.error() << "\n" << text;
+  EXPECT_EQ(Measures(*result), Measures(original));
+  EXPECT_EQ(Records(*result), Records(original));
+  EXPECT_EQ(fxhost::ScoreToJson(*result), text);
   EXPECT_NE(text.find("{\"measure\": 4, \"position\": -1, \"tempo\": 134217, \"base\": 999}"),
             std::string::npos)
       << text;
@@ -226,16 +225,16 @@ TEST(ScoreFile, WrittenTextReadsBackToTheSameDocument) {
   display.menuBarHeight = 24;
   shown.SetDisplay(display);
   const auto shown_again = ParseScore(fxhost::ScoreToJson(shown), "shown.json");
-  ASSERT_NE(shown_again.document, nullptr) << shown_again.error;
-  ASSERT_TRUE(shown_again.document->Display().screens.has_value());
-  ASSERT_EQ(shown_again.document->Display().screens->size(), 2u);
-  EXPECT_EQ((*shown_again.document->Display().screens)[1].y, -124.5);
-  EXPECT_EQ(shown_again.document->Display().menuBarHeight, 24.0);
+  ASSERT_TRUE(shown_again.ok()) << shown_again.error();
+  ASSERT_TRUE(shown_again->Display().screens.has_value());
+  ASSERT_EQ(shown_again->Display().screens->size(), 2u);
+  EXPECT_EQ((*shown_again->Display().screens)[1].y, -124.5);
+  EXPECT_EQ(shown_again->Display().menuBarHeight, 24.0);
   EXPECT_EQ(text.find("screens"), std::string::npos) << "a score without screens writes none";
 
   const auto empty = ParseScore(fxhost::ScoreToJson(Document()), "empty.json");
-  ASSERT_NE(empty.document, nullptr) << empty.error;
-  EXPECT_EQ(empty.document->MeasureCount(), 0);
+  ASSERT_TRUE(empty.ok()) << empty.error();
+  EXPECT_EQ(empty->MeasureCount(), 0);
 }
 
 class ScoreFileOnDisk : public ::testing::Test {
@@ -251,28 +250,28 @@ class ScoreFileOnDisk : public ::testing::Test {
 
 TEST_F(ScoreFileOnDisk, WritesAndReadsBack) {
   const std::string path = directory_ + "/score.json";
-  std::string error;
-  ASSERT_TRUE(fxhost::WriteScoreFile(SampleDocument(), path, &error)) << error;
+  const fxhost::Status written = fxhost::WriteScoreFile(SampleDocument(), path);
+  ASSERT_TRUE(written) << written.error();
   EXPECT_NE(access((path + ".tmp").c_str(), F_OK), 0);  // no temporary left behind
   const auto result = fxhost::ReadScoreFile(path);
-  ASSERT_NE(result.document, nullptr) << result.error;
-  EXPECT_EQ(Records(*result.document), Records(SampleDocument()));
+  ASSERT_TRUE(result.ok()) << result.error();
+  EXPECT_EQ(Records(*result), Records(SampleDocument()));
 }
 
 TEST_F(ScoreFileOnDisk, ReportsFilesThatCannotBeReadOrWritten) {
   const std::string missing = directory_ + "/missing.json";
-  EXPECT_EQ(fxhost::ReadScoreFile(missing).error, missing + ": cannot open: No such file or directory");
-  EXPECT_EQ(fxhost::ReadScoreFile(directory_).error, directory_ + ": cannot read: Is a directory");
+  EXPECT_EQ(fxhost::ReadScoreFile(missing).error(), missing + ": cannot open: No such file or directory");
+  EXPECT_EQ(fxhost::ReadScoreFile(directory_).error(), directory_ + ": cannot read: Is a directory");
 
   const std::string nowhere = directory_ + "/no/such/dir/score.json";
-  std::string error;
-  EXPECT_FALSE(fxhost::WriteScoreFile(SampleDocument(), nowhere, &error));
-  EXPECT_EQ(error, nowhere + ": cannot write: No such file or directory");
+  const fxhost::Status written = fxhost::WriteScoreFile(SampleDocument(), nowhere);
+  ASSERT_FALSE(written);
+  EXPECT_EQ(written.error(), nowhere + ": cannot write: No such file or directory");
 
   // A refused file names the path it was read from.
   const std::string bad = directory_ + "/bad.json";
   std::ofstream(bad) << "{\"measures\": [\"3/4\", \"5/6\"]}";
-  EXPECT_EQ(fxhost::ReadScoreFile(bad).error.substr(0, bad.size() + 15), bad + ": /measures/1: ");
+  EXPECT_EQ(fxhost::ReadScoreFile(bad).error().substr(0, bad.size() + 15), bad + ": /measures/1: ");
 }
 
 }  // namespace
