@@ -30,24 +30,24 @@ void SetItemValue(OpaqueCocoaWindow* dialog, short item, short kind, int value) 
 
 // Makes the button first + selected the one that is on, all others of the
 // group off. A selection outside the group leaves every button off.
-void SelectInGroup(OpaqueCocoaWindow* dialog, short first, short count, int selected) {
-  for (short i = 0; i < count; ++i) {
+void SelectInGroup(OpaqueCocoaWindow* dialog, short first, int count, int selected) {
+  for (int i = 0; i < count; ++i) {
     SetItemValue(dialog, static_cast<short>(first + i), QKTM_VALUE_BUTTON, selected == i ? 1 : 0);
   }
 }
 
 // The index of the first of the group's first four buttons that is on; the
-// fifth is taken as on when none of them is.
+// fifth (the whole note) is taken as on when none of them is.
 short UnitFromButtons(OpaqueCocoaWindow* dialog, short first) {
-  for (short i = 0; i < 4; ++i) {
+  for (short i = 0; i < kBeatWhole; ++i) {
     if (ItemValue(dialog, static_cast<short>(first + i), QKTM_VALUE_BUTTON) != 0) return i;
   }
-  return 4;
+  return kBeatWhole;
 }
 
 short ModifierFromCheckBox(OpaqueCocoaWindow* dialog, short item, short kind) {
   // Check boxes are judged on the low 16 bits of what the host reports.
-  return static_cast<short>(ItemValue(dialog, item, kind)) != 0 ? 2 : 0;
+  return static_cast<short>(ItemValue(dialog, item, kind)) != 0 ? kBeatDotted : kBeatPlain;
 }
 
 bool TempoInRange(short count) { return count >= QKTM_TEMPO_MIN && count <= QKTM_TEMPO_MAX; }
@@ -114,15 +114,16 @@ void QKTM_UI_InitDialog(OpaqueCocoaWindow* dialog) {
   QKFX_SetUpDownCtrlRange(dialog, QKTM_ID_START_ARROWS, QKTM_TEMPO_MIN, QKTM_TEMPO_MAX);
   QKFX_SetUpDownCtrlRange(dialog, QKTM_ID_STOP_ARROWS, QKTM_TEMPO_MIN, QKTM_TEMPO_MAX);
 
-  SelectInGroup(dialog, QKTM_ID_START_UNIT0, 5, prefs.startUnit);
-  SetItemValue(dialog, QKTM_ID_START_DOTTED, QKTM_VALUE_START_CHECK, prefs.startModifier == 2 ? 1 : 0);
+  SelectInGroup(dialog, QKTM_ID_START_UNIT0, kBeatUnitCount, prefs.startUnit);
+  SetItemValue(dialog, QKTM_ID_START_DOTTED, QKTM_VALUE_START_CHECK,
+               prefs.startModifier == kBeatDotted ? 1 : 0);
   SetItemValue(dialog, QKTM_ID_START_TEMPO, QKTM_VALUE_NUMBER, prefs.startBpm);
 
-  SelectInGroup(dialog, QKTM_ID_STOP_UNIT0, 5, prefs.stopUnit);
-  SetItemValue(dialog, QKTM_ID_STOP_DOTTED, QKTM_VALUE_BUTTON, prefs.stopModifier == 2 ? 1 : 0);
+  SelectInGroup(dialog, QKTM_ID_STOP_UNIT0, kBeatUnitCount, prefs.stopUnit);
+  SetItemValue(dialog, QKTM_ID_STOP_DOTTED, QKTM_VALUE_BUTTON, prefs.stopModifier == kBeatDotted ? 1 : 0);
   SetItemValue(dialog, QKTM_ID_STOP_TEMPO, QKTM_VALUE_NUMBER, prefs.stopBpm);
 
-  SelectInGroup(dialog, QKTM_ID_AFTER0, 3, prefs.afterRegion);
+  SelectInGroup(dialog, QKTM_ID_AFTER0, kAfterRegionCount, prefs.afterRegion);
   QKTS_UI_EnableControls(dialog);
 }
 
@@ -149,11 +150,11 @@ short QKTM_UI_GetDialogData(OpaqueCocoaWindow* dialog) {
     return 0;
   }
 
-  short after = 2;
+  short after = kAfterStartAfter;
   if (ItemValue(dialog, QKTM_ID_AFTER0, QKTM_VALUE_BUTTON) != 0) {
-    after = 0;
-  } else if (ItemValue(dialog, QKTM_ID_AFTER0 + 1, QKTM_VALUE_BUTTON) != 0) {
-    after = 1;
+    after = kAfterStopOnLastUnit;
+  } else if (ItemValue(dialog, QKTM_ID_AFTER1, QKTM_VALUE_BUTTON) != 0) {
+    after = kAfterStopAfter;
   }
 
   // Nothing is stored until every check has passed.
@@ -169,15 +170,15 @@ short QKTM_UI_GetDialogData(OpaqueCocoaWindow* dialog) {
 }
 
 void QKTM_UI_StartRadioSelect(OpaqueCocoaWindow* dialog, short id) {
-  SelectInGroup(dialog, QKTM_ID_START_UNIT0, 5, id - QKTM_ID_START_UNIT0);
+  SelectInGroup(dialog, QKTM_ID_START_UNIT0, kBeatUnitCount, id - QKTM_ID_START_UNIT0);
 }
 
 void QKTM_UI_StopRadioSelect(OpaqueCocoaWindow* dialog, short id) {
-  SelectInGroup(dialog, QKTM_ID_STOP_UNIT0, 5, id - QKTM_ID_STOP_UNIT0);
+  SelectInGroup(dialog, QKTM_ID_STOP_UNIT0, kBeatUnitCount, id - QKTM_ID_STOP_UNIT0);
 }
 
 void QKTM_UI_ActionAfterSelect(OpaqueCocoaWindow* dialog, short id) {
-  SelectInGroup(dialog, QKTM_ID_AFTER0, 3, id - QKTM_ID_AFTER0);
+  SelectInGroup(dialog, QKTM_ID_AFTER0, kAfterRegionCount, id - QKTM_ID_AFTER0);
 }
 
 void QKTS_UI_EnableControls(OpaqueCocoaWindow* dialog) {

@@ -3,34 +3,14 @@
 #ifndef DIALOG_ACCELRIT_DIALOG_H
 #define DIALOG_ACCELRIT_DIALOG_H
 
+#include "dialog/accelrit_controls.h"
 #include "frame/host/fx_types.h"
 #include "tempo/settings.h"
-
-// The dialog layout and its controls.
-constexpr short QKTM_DLG_ACCELRIT = 20128;
-constexpr short QKTM_ID_OK = 1;
-constexpr short QKTM_ID_CANCEL = 2;
-constexpr short QKTM_ID_START_UNIT0 = 3;  // ... QKTM_ID_START_UNIT0 + 4
-constexpr short QKTM_ID_START_UNIT4 = 7;
-constexpr short QKTM_ID_START_DOTTED = 8;
-constexpr short QKTM_ID_START_TEMPO = 10;
-constexpr short QKTM_ID_START_ARROWS = 11;
-constexpr short QKTM_ID_STOP_UNIT0 = 12;  // ... QKTM_ID_STOP_UNIT0 + 4
-constexpr short QKTM_ID_STOP_UNIT4 = 16;
-constexpr short QKTM_ID_STOP_DOTTED = 17;
-constexpr short QKTM_ID_STOP_TEMPO = 19;
-constexpr short QKTM_ID_STOP_ARROWS = 20;
-constexpr short QKTM_ID_AFTER0 = 21;  // ... QKTM_ID_AFTER0 + 2
-constexpr short QKTM_ID_AFTER2 = 23;
-constexpr short QKTM_ID_REMOVE = 24;
 
 // Value kinds of the host's item value calls, as this layout uses them.
 constexpr short QKTM_VALUE_START_CHECK = 1;
 constexpr short QKTM_VALUE_BUTTON = 2;  // radio buttons and the stop check box
 constexpr short QKTM_VALUE_NUMBER = 3;
-
-constexpr short QKTM_TEMPO_MIN = 20;
-constexpr short QKTM_TEMPO_MAX = 600;
 
 extern "C" {
 // The settings record and region the running dialog works on.

@@ -18,18 +18,10 @@ using nlohmann::json;
 
 using json_checks::CheckKeys;
 using json_checks::Child;
+using json_checks::Describe;
+using json_checks::IntegerIn;
 using json_checks::Refusal;
 using json_checks::Required;
-
-// What a value is, for messages: "the string \"x\"", "an object", or the value as written.
-std::string Describe(const json& value) {
-  switch (value.type()) {
-    case json::value_t::string: return "the string " + value.dump();
-    case json::value_t::object: return "an object";
-    case json::value_t::array: return "an array";
-    default: return value.dump();
-  }
-}
 
 struct KindInfo {
   ControlKind kind;
@@ -44,10 +36,6 @@ const KindInfo kKinds[] = {
     {ControlKind::kArrows, "arrows", {"id", "kind", "label", "frame", "field", "min", "max", "step"}},
     {ControlKind::kLabel, "label", {"id", "kind", "label", "frame"}},
 };
-
-std::int64_t Integer(const json& value, const std::string& at, std::int64_t low, std::int64_t high) {
-  return json_checks::IntegerIn(value, at, low, high, &Describe);
-}
 
 std::string Text(const json& value, const std::string& at) {
   if (!value.is_string()) throw Refusal{at, "expected a string, found " + Describe(value)};
@@ -113,7 +101,7 @@ ControlSpec ReadControl(const json& item, const std::string& at) {
 
   ControlSpec control;
   control.kind = info->kind;
-  control.id = static_cast<short>(Integer(Required(item, at, "id"), Child(at, "id"), 1, 32767));
+  control.id = static_cast<short>(IntegerIn(Required(item, at, "id"), Child(at, "id"), 1, 32767));
   control.label = Text(Required(item, at, "label"), Child(at, "label"));
   control.frame = ReadFrame(Required(item, at, "frame"), Child(at, "frame"));
   switch (control.kind) {
@@ -133,17 +121,18 @@ ControlSpec ReadControl(const json& item, const std::string& at) {
       if (item.contains("text")) control.text = Text(item["text"], Child(at, "text"));
       break;
     case ControlKind::kArrows:
-      control.field = static_cast<short>(Integer(Required(item, at, "field"), Child(at, "field"), 1, 32767));
+      control.field =
+          static_cast<short>(IntegerIn(Required(item, at, "field"), Child(at, "field"), 1, 32767));
       control.min =
-          static_cast<int>(Integer(Required(item, at, "min"), Child(at, "min"), INT32_MIN, INT32_MAX));
+          static_cast<int>(IntegerIn(Required(item, at, "min"), Child(at, "min"), INT32_MIN, INT32_MAX));
       control.max =
-          static_cast<int>(Integer(Required(item, at, "max"), Child(at, "max"), INT32_MIN, INT32_MAX));
+          static_cast<int>(IntegerIn(Required(item, at, "max"), Child(at, "max"), INT32_MIN, INT32_MAX));
       if (control.max < control.min) {
         throw Refusal{Child(at, "max"), "the range's maximum " + std::to_string(control.max) +
                                             " lies below its minimum " + std::to_string(control.min)};
       }
       if (item.contains("step")) {
-        control.step = static_cast<int>(Integer(item["step"], Child(at, "step"), 1, INT32_MAX));
+        control.step = static_cast<int>(IntegerIn(item["step"], Child(at, "step"), 1, INT32_MAX));
       }
       break;
     case ControlKind::kCheckBox:
@@ -159,7 +148,7 @@ DialogLayout ReadLayout(const json& root) {
   }
   CheckKeys(root, "", {"dialog", "title", "size", "controls"}, "a dialog layout");
   DialogLayout layout;
-  layout.id = static_cast<short>(Integer(Required(root, "", "dialog"), "/dialog", 1, 32767));
+  layout.id = static_cast<short>(IntegerIn(Required(root, "", "dialog"), "/dialog", 1, 32767));
   layout.title = Text(Required(root, "", "title"), "/title");
 
   const json& size = Required(root, "", "size");

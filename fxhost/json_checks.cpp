@@ -25,11 +25,28 @@ std::string Child(const std::string& pointer, std::size_t index) {
   return pointer + "/" + std::to_string(index);
 }
 
-std::int64_t IntegerIn(const json& value, const std::string& at, std::int64_t low, std::int64_t high,
-                       Describer describe) {
+std::string Describe(const json& value) {
+  switch (value.type()) {
+    case json::value_t::null: return "null";
+    case json::value_t::boolean: return value.get<bool>() ? "true" : "false";
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned: return value.dump();
+    case json::value_t::number_float: return "the number " + value.dump();
+    case json::value_t::string: {
+      std::string text = value.get<std::string>();
+      if (text.size() > 40) text = text.substr(0, 37) + "...";
+      return "the string " + json(text).dump();
+    }
+    case json::value_t::object: return "an object";
+    case json::value_t::array: return "an array";
+    default: return "a value of another kind";
+  }
+}
+
+std::int64_t IntegerIn(const json& value, const std::string& at, std::int64_t low, std::int64_t high) {
   const std::string expected =
       "expected an integer from " + std::to_string(low) + " to " + std::to_string(high);
-  if (!value.is_number_integer()) throw Refusal{at, expected + ", found " + describe(value)};
+  if (!value.is_number_integer()) throw Refusal{at, expected + ", found " + Describe(value)};
   // An unsigned number above the int64 range would wrap when read as signed.
   if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(high)) {
     throw Refusal{at, expected + ", found " + value.dump()};

@@ -31,14 +31,14 @@ std::string EscapeToken(std::string_view token);
 std::string Child(const std::string& pointer, std::string_view key);
 std::string Child(const std::string& pointer, std::size_t index);
 
-// How a format names a value it did not expect ("the string \"3-4\"", ...).
-// The formats word this differently, so the checks below take it as given.
-using Describer = std::string (*)(const json& value);
+// What a value is, for a message that says what was found instead of what
+// was expected: "null", "true", "12", "the number 1.5", "the string \"3-4\""
+// (long strings shortened), "an object", "an array".
+std::string Describe(const json& value);
 
 // An integer from low to high; anything else is refused at `at`, naming a
-// value of another type with describe and an integer out of range as written.
-std::int64_t IntegerIn(const json& value, const std::string& at, std::int64_t low, std::int64_t high,
-                       Describer describe);
+// value of another type with Describe and an integer out of range as written.
+std::int64_t IntegerIn(const json& value, const std::string& at, std::int64_t low, std::int64_t high);
 
 // Refuses the first key of the object (in the object's order) that is not one
 // of known. With a subject, the message says what the keys are for

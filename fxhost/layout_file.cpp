@@ -102,8 +102,7 @@ std::vector<std::string_view> Keys(std::vector<std::string_view> keys, const Rec
 
 class SectionReader {
  public:
-  SectionReader(int measureCount, json_checks::Describer describe)
-      : measures_(measureCount), describe_(describe) {}
+  explicit SectionReader(int measureCount) : measures_(measureCount) {}
 
   LayoutModel Read(const json& value, const std::string& at) {
     Object(value, at, "a layout {\"staves\", \"systems\", \"pages\", ...}");
@@ -143,7 +142,7 @@ class SectionReader {
 
  private:
   std::int64_t Integer(const json& value, const std::string& at, std::int64_t low, std::int64_t high) const {
-    return json_checks::IntegerIn(value, at, low, high, describe_);
+    return json_checks::IntegerIn(value, at, low, high);
   }
   // The integer at key of the object when it is there, else fallback.
   std::int64_t Optional(const json& object, const std::string& at, const char* key, std::int64_t low,
@@ -163,7 +162,8 @@ class SectionReader {
     return static_cast<std::uint16_t>(Optional(object, at, key, 0, UINT16_MAX, 0));
   }
   bool Boolean(const json& value, const std::string& at) const {
-    if (!value.is_boolean()) throw Refusal{at, "expected true or false, found " + describe_(value)};
+    if (!value.is_boolean())
+      throw Refusal{at, "expected true or false, found " + json_checks::Describe(value)};
     return value.get<bool>();
   }
   // The record's fields from the object; those it leaves out from defaults.
@@ -176,11 +176,12 @@ class SectionReader {
     }
   }
   void Object(const json& value, const std::string& at, const std::string& expected) const {
-    if (!value.is_object()) throw Refusal{at, "expected " + expected + ", found " + describe_(value)};
+    if (!value.is_object())
+      throw Refusal{at, "expected " + expected + ", found " + json_checks::Describe(value)};
   }
   void Array(const json& value, const std::string& at, const std::string& expected, std::size_t least) const {
     if (!value.is_array())
-      throw Refusal{at, "expected an array of " + expected + ", found " + describe_(value)};
+      throw Refusal{at, "expected an array of " + expected + ", found " + json_checks::Describe(value)};
     if (value.size() < least) throw Refusal{at, "expected at least one of " + expected + ", found none"};
     if (value.size() > static_cast<std::size_t>(kMaxNumbered)) {
       throw Refusal{at, std::to_string(value.size()) + " " + expected + ": a score has at most " +
@@ -349,7 +350,6 @@ class SectionReader {
   }
 
   int measures_;
-  json_checks::Describer describe_;
   LayoutModel layout_;
 };
 
@@ -391,9 +391,8 @@ std::string Lines(const std::vector<std::string>& items) {
 
 }  // namespace
 
-LayoutModel ReadLayoutSection(const json& value, const std::string& at, int measureCount,
-                              json_checks::Describer describe) {
-  return SectionReader(measureCount, describe).Read(value, at);
+LayoutModel ReadLayoutSection(const nlohmann::json& value, const std::string& at, int measureCount) {
+  return SectionReader(measureCount).Read(value, at);
 }
 
 std::string LayoutSectionJson(const LayoutModel& layout) {

@@ -42,10 +42,8 @@
 namespace fxhost {
 
 // Reads the section found at `at` for a score of measureCount measures;
-// throws json_checks::Refusal naming the place of the first fault. describe
-// names an unexpected value as the score file does.
-LayoutModel ReadLayoutSection(const nlohmann::json& value, const std::string& at, int measureCount,
-                              json_checks::Describer describe);
+// throws json_checks::Refusal naming the place of the first fault.
+LayoutModel ReadLayoutSection(const nlohmann::json& value, const std::string& at, int measureCount);
 // The section's value as score file text, which ReadLayoutSection reads back
 // to the same layout.
 std::string LayoutSectionJson(const LayoutModel& layout);

@@ -21,31 +21,10 @@ using nlohmann::json;
 
 using json_checks::CheckKeys;
 using json_checks::Child;
+using json_checks::Describe;
+using json_checks::IntegerIn;
 using json_checks::Refusal;
 using json_checks::Required;
-
-// What a value is, for messages: "a string \"3-4\"", "an array", ...
-std::string Describe(const json& value) {
-  switch (value.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return value.get<bool>() ? "true" : "false";
-    case json::value_t::number_integer:
-    case json::value_t::number_unsigned: return value.dump();
-    case json::value_t::number_float: return "the number " + value.dump();
-    case json::value_t::string: {
-      std::string text = value.get<std::string>();
-      if (text.size() > 40) text = text.substr(0, 37) + "...";
-      return "the string " + json(text).dump();
-    }
-    case json::value_t::object: return "an object";
-    case json::value_t::array: return "an array";
-    default: return "a value of another kind";
-  }
-}
-
-std::int64_t IntegerIn(const json& value, const std::string& at, std::int64_t low, std::int64_t high) {
-  return json_checks::IntegerIn(value, at, low, high, &Describe);
-}
 
 std::int32_t Int32(const json& value, const std::string& at) {
   return static_cast<std::int32_t>(IntegerIn(value, at, std::numeric_limits<std::int32_t>::min(),
@@ -240,7 +219,7 @@ std::optional<std::string> WriteMenuBar(const Document& document) {
 // ---- "layout" --------------------------------------------------------------
 
 void ReadLayout(const json& value, const std::string& at, ReadContext& context) {
-  context.document.SetLayout(ReadLayoutSection(value, at, context.document.MeasureCount(), &Describe));
+  context.document.SetLayout(ReadLayoutSection(value, at, context.document.MeasureCount()));
 }
 
 // A score whose layout is the default one leaves it out.

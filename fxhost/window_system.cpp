@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <utility>
 
@@ -13,14 +12,7 @@ namespace fxhost {
 
 namespace {
 
-int TruncToInt(double value) {
-  constexpr double kMin = std::numeric_limits<std::int32_t>::min();
-  constexpr double kMax = std::numeric_limits<std::int32_t>::max();
-  if (std::isnan(value)) return 0;
-  if (value <= kMin) return std::numeric_limits<std::int32_t>::min();
-  if (value >= kMax) return std::numeric_limits<std::int32_t>::max();
-  return static_cast<int>(value);
-}
+using appkit::TruncToInt32;
 
 // S: the top edge of the menu-bar screen, 0 without one.
 double MenuBarScreenTop() {
@@ -61,8 +53,7 @@ Status ApplyWindowSystem(const WindowSystemConfig& config) {
 
 appkit::ScreenRef ScreenWithPoint(double x, double y) {
   for (const appkit::ScreenRef& screen : appkit::Screens()) {
-    const appkit::Rect& f = screen->Frame();
-    if (x >= f.MinX() && x < f.MaxX() && y >= f.MinY() && y < f.MaxY()) return screen;
+    if (appkit::PointInRect(appkit::Point{x, y}, screen->Frame())) return screen;
   }
   return nullptr;
 }
@@ -71,17 +62,17 @@ appkit::ScreenRef MenuBarScreen() { return ScreenWithPoint(0.0, 0.0); }
 
 int MenuBarHeight() {
   const appkit::MenuRef menu = appkit::MainMenu();
-  return menu != nullptr ? TruncToInt(menu->MenuBarHeight()) : 0;
+  return menu != nullptr ? TruncToInt32(menu->MenuBarHeight()) : 0;
 }
 
 GlueFrame MeasureWindow(const appkit::Rect& frame) {
   const double screen_top = MenuBarScreenTop();
   const int menu_bar = MenuBarHeight();
   GlueFrame glue;
-  glue.left = TruncToInt(frame.MinX());
-  glue.right = TruncToInt(frame.MinX() + frame.size.width);
-  glue.bottom = TruncToInt(menu_bar + (screen_top - frame.MinY()));
-  glue.top = TruncToInt(glue.bottom - frame.size.height);
+  glue.left = TruncToInt32(frame.MinX());
+  glue.right = TruncToInt32(frame.MinX() + frame.size.width);
+  glue.bottom = TruncToInt32(menu_bar + (screen_top - frame.MinY()));
+  glue.top = TruncToInt32(glue.bottom - frame.size.height);
   return glue;
 }
 

@@ -27,12 +27,8 @@ CFStringRef CocoaGlue_GetStringFromUTF16(const unsigned short* text) {
 }
 
 appkit::ScreenRef CocoaGlue_ScreenWithPoint(double x, double y) {
-  // Half-open, as the platform's point-in-rectangle test: the left and bottom
-  // edges belong to a screen, the right and top edges to whatever lies beyond.
-  // Screens side by side thus never both claim a point on their shared edge.
   for (const appkit::ScreenRef& screen : appkit::Screens()) {
-    const appkit::Rect& frame = screen->Frame();
-    if (x >= frame.MinX() && x < frame.MaxX() && y >= frame.MinY() && y < frame.MaxY()) return screen;
+    if (appkit::PointInRect(appkit::Point{x, y}, screen->Frame())) return screen;
   }
   return nullptr;
 }

@@ -62,6 +62,14 @@ inline Rect MakeRect(double x, double y, double width, double height) {
   return Rect{Point{x, y}, Size{width, height}};
 }
 
+// Whether the rectangle holds the point, by the platform's rule: the left and
+// bottom edges belong to it, the right and top edges to whatever lies beyond,
+// so that screens side by side never both claim a point on their shared edge.
+// A rectangle of no width or height holds no point.
+inline bool PointInRect(const Point& point, const Rect& rect) {
+  return point.x >= rect.MinX() && point.x < rect.MaxX() && point.y >= rect.MinY() && point.y < rect.MaxY();
+}
+
 }  // namespace appkit
 
 #endif  // PLATFORM_APPKIT_BASE_H

@@ -3,7 +3,7 @@
 //
 // There is no display hardware here, so a host program (or a test) decides
 // which screens exist. Until it does there are none. Whether a point lies on
-// a screen is not decided here: callers test the frames with their own rule.
+// a screen is the platform's PointInRect of the screen's frame.
 #ifndef PLATFORM_APPKIT_SCREEN_H
 #define PLATFORM_APPKIT_SCREEN_H
 

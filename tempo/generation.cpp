@@ -3,13 +3,12 @@
 #include <cstdint>
 
 #include "frame/host/fx_functions.h"
+#include "tempo/beat_units.h"
 #include "tempo/edu_arithmetic.h"
 #include "tempo/region.h"
 
 namespace {
 
-constexpr std::int64_t kBeatUnits[5] = {256, 512, 1024, 2048, 4096};
-constexpr std::int64_t kQuarter = 1024;
 constexpr std::int64_t kTempoBase = 1000;
 
 // The grid of the stepped records, in EDU.
@@ -61,13 +60,7 @@ void WriteSteppedRecords(const EREGION& r, std::int32_t S, std::int32_t E, std::
 }  // namespace
 
 int QKTM_CalcRealTempo(short unit, short count, short modifier, short divisor) {
-  std::int64_t beat = unit >= 0 && unit <= 4 ? kBeatUnits[unit] : kQuarter;
-  if (modifier == 2) {
-    beat = beat * 15 / 10;
-  } else if (modifier == 1 && divisor != 0) {
-    // A zero divisor has no beat to give; the beat stays as it is.
-    beat = beat / divisor;
-  }
+  const std::int64_t beat = BeatLengthEdu(unit, modifier, divisor);
   // Two truncations, in this order, are part of the value: a single division
   // of count x beat x 65536 by 60000 can come out one higher.
   const std::int64_t x = std::int64_t{count} * beat * 4096;
@@ -100,10 +93,10 @@ short QKTM_StartProcess(structUserPrefs* prefs, EREGION* region) {
   const auto afterMeasure = static_cast<short>(toMeasureEnd ? r.endMeasure + 1 : r.endMeasure);
   const std::int32_t afterPosition = toMeasureEnd ? 0 : r.endPosition + 1;
   switch (p.afterRegion) {
-    case 1: return QKTM_InsertTempoMark(afterMeasure, afterPosition, E);
-    case 2: return QKTM_InsertTempoMark(afterMeasure, afterPosition, S);
+    case kAfterStopAfter: return QKTM_InsertTempoMark(afterMeasure, afterPosition, E);
+    case kAfterStartAfter: return QKTM_InsertTempoMark(afterMeasure, afterPosition, S);
     default: {
-      // The stop tempo on the region's last unit.
+      // kAfterStopOnLastUnit, and any value the dialog never stores.
       const std::int32_t lastUnit =
           toMeasureEnd ? EduSub(FX_GetMeasureDuration(0, r.endMeasure, PDK_INTERFACE_VERSION), 1)
                        : r.endPosition;

@@ -8,10 +8,8 @@
 
 extern "C" {
 // The real tempo (EDU per millisecond times 65536) of count beats per minute
-// of the beat unit with that index (256, 512, 1024, 2048, 4096 EDU; any
-// other index is a quarter, 1024). Modifier 2 dots the beat (x 3/2), modifier
-// 1 divides it by divisor; the value is count x beat x 4096 / 60, truncated,
-// then x 16 / 1000, truncated.
+// of the beat unit with that index and modifier (BeatLengthEdu); the value is
+// count x beat x 4096 / 60, truncated, then x 16 / 1000, truncated.
 int QKTM_CalcRealTempo(short unit, short count, short modifier, short divisor);
 
 // Creates one tempo record {position, realTempo, base 1000} as a new record of

@@ -7,8 +7,9 @@ structUserPrefs UserPrefs;
 namespace {
 // Start unit, modifier, count, aux, then the same four for the stop tempo:
 // a quarter note at 100 for both.
-constexpr std::int16_t kTempoDefaults[8] = {2, 0, 100, 3, 2, 0, 100, 3};
-constexpr std::int16_t kDefaultAfterRegion = 1;  // stop tempo just after the region
+constexpr std::int16_t kTempoDefaults[8] = {kBeatQuarter, kBeatPlain, 100, 3,
+                                            kBeatQuarter, kBeatPlain, 100, 3};
+constexpr std::int16_t kDefaultAfterRegion = kAfterStopAfter;
 }  // namespace
 
 void QKTM_REG_SetDefaults(structUserPrefs* prefs) {

@@ -7,18 +7,29 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "tempo/beat_units.h"
+
+// What follows the region (afterRegion): where the closing tempo record goes
+// and which tempo it carries.
+enum AfterRegion : std::int16_t {
+  kAfterStopOnLastUnit = 0,  // the stop tempo on the region's last unit
+  kAfterStopAfter = 1,       // the stop tempo just after the region
+  kAfterStartAfter = 2,      // back to the start tempo just after the region
+};
+constexpr int kAfterRegionCount = 3;
+
 extern "C" {
 
 struct structUserPrefs {
-  std::int16_t startUnit;      // beat unit index of the start tempo, 0..4 (256..4096 EDU)
-  std::int16_t startModifier;  // 0 plain, 2 dotted (1 divides the beat; never stored by the dialog)
+  std::int16_t startUnit;      // BeatUnit of the start tempo, 0..4 (256..4096 EDU)
+  std::int16_t startModifier;  // BeatModifier: plain or dotted (divided is never stored by the dialog)
   std::int16_t startBpm;       // beats per minute, 20..600
   std::int16_t startAux;       // read by nothing
   std::int16_t stopUnit;
   std::int16_t stopModifier;
   std::int16_t stopBpm;
   std::int16_t stopAux;      // read by nothing
-  std::int16_t afterRegion;  // 0 stop tempo on the last unit, 1 stop tempo after, 2 start tempo after
+  std::int16_t afterRegion;  // AfterRegion
   std::int16_t spare1;
   std::int16_t spare2;
   std::int16_t hasTempoData;  // the current region holds tempo records: the dialog offers Remove

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "dialog/accelrit_controls.h"
 #include "fxhost/cli/demo_score.h"
 #include "fxhost/cli/run_outputs.h"
 #include "fxhost/cli/score_report.h"
@@ -57,8 +58,8 @@ std::string ButtonsText(unsigned short style) {
 
 const char* CommandName(short id) {
   switch (id) {
-    case 1: return "OK";
-    case 2: return "Cancel";
+    case QKTM_ID_OK: return "OK";
+    case QKTM_ID_CANCEL: return "Cancel";
     default: return nullptr;
   }
 }
@@ -88,7 +89,8 @@ void PrintChange(std::ostream& log, const TempoChange& change, const MeasureNumb
   for (std::size_t i = 0; i < change.removed.size() && i < kRemovedListed; ++i) {
     const TempoRow& r = change.removed[i];
     log << "  removed: measure " << numbers.Label(r.measure) << " at " << r.position << " EDU, real tempo "
-        << r.tempo << " (q=" << static_cast<int>(BeatsPerMinute(r.tempo, BeatLength(2, false)) + 0.5)
+        << r.tempo
+        << " (q=" << static_cast<int>(BeatsPerMinute(r.tempo, BeatLength(kBeatQuarter, false)) + 0.5)
         << ")\n";
   }
   if (change.removed.size() > kRemovedListed) {
@@ -112,9 +114,10 @@ std::string FailedSessionMessage(const SessionReport& report, const DialogReport
   // after the options' OK, that is what the focus on a tempo field means.
   std::string why = report.error;
   if (fromOptions && dialog != nullptr && report.messageBoxes.empty() &&
-      (dialog->focus == 10 || dialog->focus == 19)) {
-    why = std::string("the dialog kept the focus on the ") + (dialog->focus == 10 ? "start" : "stop") +
-          " tempo: counts run from 20 to 600 beats per minute";
+      (dialog->focus == QKTM_ID_START_TEMPO || dialog->focus == QKTM_ID_STOP_TEMPO)) {
+    why = std::string("the dialog kept the focus on the ") +
+          (dialog->focus == QKTM_ID_START_TEMPO ? "start" : "stop") + " tempo: counts run from " +
+          std::to_string(QKTM_TEMPO_MIN) + " to " + std::to_string(QKTM_TEMPO_MAX) + " beats per minute";
   }
   return "the dialog did not accept the input (" + why + "); it was cancelled and nothing was saved";
 }
@@ -366,7 +369,7 @@ int RunContext::Conclude(std::ostream& log, const RunOptions& options, bool hasR
   }
   const bool removal_only =
       options.remove && !fromOptions.start && !fromOptions.stop && options.after.empty();
-  if (dialog != nullptr && dialog->result == 2 && !removal_only) {
+  if (dialog != nullptr && dialog->result == QKTM_ID_CANCEL && !removal_only) {
     return Refuse(kExitCancelled, "the dialog was cancelled; the tempo was left as it was");
   }
   return kExitSuccess;

@@ -1,5 +1,7 @@
 #include "fxhost/cli/run_options.h"
 
+#include "dialog/accelrit_controls.h"
+
 namespace fxhost::cli {
 
 void AddRunOptions(CLI::App& command, RunOptions& o) {
@@ -49,6 +51,8 @@ void AddRunOptions(CLI::App& command, RunOptions& o) {
 
 namespace {
 
+std::string Id(short id) { return " " + std::to_string(id); }
+
 std::string UnitActions(const TempoMark& mark, short firstUnitButton, short dottedBox) {
   // A radio button click selects it whatever was selected; the dotted box is
   // set rather than clicked, because a click toggles whatever it showed.
@@ -71,19 +75,23 @@ Result<OptionScript> ScriptFromOptions(const RunOptions& o) {
     result.stop = *stop;
   }
   std::string script;
-  if (o.remove) script += "click 24; answer yes; ";
+  if (o.remove) script += "click" + Id(QKTM_ID_REMOVE) + "; answer yes; ";
   const bool confirm = result.start || result.stop || !o.after.empty();
-  if (result.start)
-    script += UnitActions(*result.start, 3, 8) + "type 10 " + std::to_string(result.start->count) + "; ";
-  if (result.stop)
-    script += UnitActions(*result.stop, 12, 17) + "type 19 " + std::to_string(result.stop->count) + "; ";
-  if (o.after == "last") script += "click 21; ";
-  if (o.after == "next") script += "click 22; ";
-  if (o.after == "return") script += "click 23; ";
+  if (result.start) {
+    script += UnitActions(*result.start, QKTM_ID_START_UNIT0, QKTM_ID_START_DOTTED) + "type" +
+              Id(QKTM_ID_START_TEMPO) + " " + std::to_string(result.start->count) + "; ";
+  }
+  if (result.stop) {
+    script += UnitActions(*result.stop, QKTM_ID_STOP_UNIT0, QKTM_ID_STOP_DOTTED) + "type" +
+              Id(QKTM_ID_STOP_TEMPO) + " " + std::to_string(result.stop->count) + "; ";
+  }
+  if (o.after == "last") script += "click" + Id(QKTM_ID_AFTER0) + "; ";
+  if (o.after == "next") script += "click" + Id(QKTM_ID_AFTER1) + "; ";
+  if (o.after == "return") script += "click" + Id(QKTM_ID_AFTER2) + "; ";
   if (confirm) {
-    script += "click 1";
+    script += "click" + Id(QKTM_ID_OK);
   } else if (o.remove) {
-    script += "click 2";
+    script += "click" + Id(QKTM_ID_CANCEL);
   }
   result.script = script;
   return result;

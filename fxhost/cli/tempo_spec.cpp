@@ -8,15 +8,14 @@ namespace {
 
 std::string Quoted(const std::string& text) { return std::string("'") + text + "'"; }
 
+// The letters of the beat units, sixteenth to whole.
+constexpr char kUnitLetters[kBeatUnitCount + 1] = "seqhw";
+
 int UnitIndex(char letter) {
-  switch (letter) {
-    case 's': return 0;
-    case 'e': return 1;
-    case 'q': return 2;
-    case 'h': return 3;
-    case 'w': return 4;
-    default: return -1;
+  for (int unit = 0; unit < kBeatUnitCount; ++unit) {
+    if (kUnitLetters[unit] == letter) return unit;
   }
+  return -1;
 }
 }  // namespace
 
@@ -45,9 +44,8 @@ Result<TempoMark> ParseTempoMark(const std::string& text) {
 }
 
 int BeatLength(int unit, bool dotted) {
-  static constexpr int kBeats[] = {256, 512, 1024, 2048, 4096};
-  const int beat = unit >= 0 && unit <= 4 ? kBeats[unit] : 1024;
-  return dotted ? beat * 3 / 2 : beat;
+  // The divisor plays no part in a plain or dotted beat.
+  return static_cast<int>(BeatLengthEdu(unit, dotted ? kBeatDotted : kBeatPlain, 1));
 }
 
 double BeatsPerMinute(int realTempo, int beatLength) {
@@ -57,8 +55,7 @@ double BeatsPerMinute(int realTempo, int beatLength) {
 }
 
 std::string UnitName(int unit, bool dotted) {
-  static const char* const kNames[] = {"s", "e", "q", "h", "w"};
-  std::string name = unit >= 0 && unit <= 4 ? kNames[unit] : "q";
+  std::string name(1, kUnitLetters[unit >= 0 && unit < kBeatUnitCount ? unit : kBeatQuarter]);
   return dotted ? name + "." : name;
 }
 

@@ -9,11 +9,12 @@
 #include <string>
 
 #include "fxhost/result.h"
+#include "tempo/beat_units.h"
 
 namespace fxhost::cli {
 
 struct TempoMark {
-  int unit = 2;  // 0 sixteenth .. 4 whole, as the dialog's unit buttons
+  int unit = kBeatQuarter;  // BeatUnit, as the dialog's unit buttons
   bool dotted = false;
   int count = 0;  // beats per minute
 };
@@ -22,7 +23,8 @@ struct TempoMark {
 // here: judging it is the dialog's job.
 Result<TempoMark> ParseTempoMark(const std::string& text);
 
-// The beat length in EDU of a unit index (1024 for an index outside 0..4) and dot.
+// The beat length in EDU of a unit index (a quarter for an index outside
+// 0..4) and dot, as the plug-in counts it.
 int BeatLength(int unit, bool dotted);
 // Beats per minute of a real tempo (EDU per millisecond times 65536) for a beat.
 double BeatsPerMinute(int realTempo, int beatLength);

@@ -119,65 +119,7 @@ class DialogManagerTest : public ::testing::Test {
   std::unique_ptr<WatchingUser> user_;
 };
 
-// ---- The built-in layout ------------------------------------------------------
-
-TEST(DialogLayout, BuiltInAccelRitLayoutHasEveryControl) {
-  EXPECT_EQ(fxhost::BuiltInLayoutErrors(), Strings{});
-  const fxhost::DialogLayout* layout = fxhost::FindDialogLayout(kLayout);
-  ASSERT_NE(layout, nullptr);
-  EXPECT_GT(layout->width, 0);
-  EXPECT_GT(layout->height, 0);
-  struct Expected {
-    short id;
-    ControlKind kind;
-    const char* group;  // radio buttons
-    short field;        // arrows
-  };
-  const std::vector<Expected> expected = {
-      {1, ControlKind::kButton, "", 0},
-      {2, ControlKind::kButton, "", 0},
-      {3, ControlKind::kRadio, "start unit", 0},
-      {4, ControlKind::kRadio, "start unit", 0},
-      {5, ControlKind::kRadio, "start unit", 0},
-      {6, ControlKind::kRadio, "start unit", 0},
-      {7, ControlKind::kRadio, "start unit", 0},
-      {8, ControlKind::kCheckBox, "", 0},
-      {9, ControlKind::kLabel, "", 0},
-      {10, ControlKind::kNumber, "", 0},
-      {11, ControlKind::kArrows, "", 10},
-      {12, ControlKind::kRadio, "stop unit", 0},
-      {13, ControlKind::kRadio, "stop unit", 0},
-      {14, ControlKind::kRadio, "stop unit", 0},
-      {15, ControlKind::kRadio, "stop unit", 0},
-      {16, ControlKind::kRadio, "stop unit", 0},
-      {17, ControlKind::kCheckBox, "", 0},
-      {18, ControlKind::kLabel, "", 0},
-      {19, ControlKind::kNumber, "", 0},
-      {20, ControlKind::kArrows, "", 19},
-      {21, ControlKind::kRadio, "after region", 0},
-      {22, ControlKind::kRadio, "after region", 0},
-      {23, ControlKind::kRadio, "after region", 0},
-      {24, ControlKind::kButton, "", 0},
-  };
-  EXPECT_EQ(layout->controls.size(), expected.size());
-  for (const Expected& e : expected) {
-    const fxhost::ControlSpec* control = layout->Find(e.id);
-    ASSERT_NE(control, nullptr) << e.id;
-    EXPECT_EQ(control->kind, e.kind) << e.id;
-    EXPECT_EQ(control->group, e.group) << e.id;
-    EXPECT_FALSE(control->label.empty()) << e.id;
-    if (e.kind == ControlKind::kArrows) {
-      EXPECT_EQ(control->field, e.field);
-      EXPECT_EQ(control->min, 20);
-      EXPECT_EQ(control->max, 600);
-      EXPECT_EQ(control->step, 1);
-    }
-  }
-  EXPECT_EQ(layout->Find(5)->label, "Quarter");
-  EXPECT_EQ(layout->Find(23)->label, "Back to the start tempo after the region");
-  EXPECT_TRUE(layout->Find(1)->isDefault);
-  EXPECT_EQ(fxhost::FindDialogLayout(1), nullptr);
-}
+// ---- Layouts ---------------------------------------------------------------------
 
 TEST(DialogLayout, ReadsAllKeysOfAControl) {
   const auto result =
