@@ -31,7 +31,7 @@ structUserPrefs FastAccelerando() {
   QKTM_REG_SetDefaults(&prefs);
   prefs.startBpm = 80;
   prefs.stopBpm = 160;
-  prefs.afterRegion = 0;
+  prefs.afterRegion = kAfterStopOnLastUnit;
   return prefs;
 }
 

@@ -10,13 +10,14 @@
 #include "frame/host/fx_types.h"
 #include "fxhost/cli/tempo_listing.h"
 #include "fxhost/score_document.h"
+#include "tempo/beat_units.h"
 
 namespace fxhost::cli {
 
 struct PlotRequest {
   std::optional<EREGION> region;          // shaded when present
   std::optional<TempoRow> closingRecord;  // marked when present
-  int beatUnit = 2;
+  int beatUnit = kBeatQuarter;            // the unit of the beats per minute shown
   bool dotted = false;
   std::string title;
 };

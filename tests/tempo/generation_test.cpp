@@ -20,10 +20,6 @@ using tempotest::kToEnd;
 using tempotest::Rec;
 using tempotest::Region;
 
-constexpr short kSixteenth = 0, kEighth = 1, kQuarter = 2, kHalf = 3, kWhole = 4;
-constexpr short kPlain = 0, kDotted = 2;
-constexpr short kStopOnLastUnit = 0, kStopAfter = 1, kStartAfter = 2;
-
 structUserPrefs Prefs(short startUnit, short startBpm, short startModifier, short stopUnit, short stopBpm,
                       short stopModifier, short afterRegion) {
   structUserPrefs prefs{};
@@ -57,36 +53,37 @@ TEST_P(RealTempo, Converts) {
 // Value = (count * beat * 4096 / 60) * 16 / 1000, each division truncating.
 INSTANTIATE_TEST_SUITE_P(
     Table, RealTempo,
-    ::testing::Values(ConversionCase{"Quarter60", kQuarter, 60, kPlain, 67108},     // 4194304 * 16 / 1000
-                      ConversionCase{"Quarter120", kQuarter, 120, kPlain, 134217},  // 8388608 * 16 / 1000
-                      // 264 * 1024 * 4096 / 60 = 18454937 (.6 dropped), * 16 / 1000 = 295278 (.99 dropped);
-                      // one division of 264 * 1024 * 65536 by 60000 would give 295279.
-                      ConversionCase{"TwoTruncations", kQuarter, 264, kPlain, 295278},
-                      ConversionCase{"Sixteenth100", kSixteenth, 100, kPlain, 27962},  // 1747626 * 16 / 1000
-                      ConversionCase{"Eighth100", kEighth, 100, kPlain, 55924},        // 3495253
-                      ConversionCase{"Quarter100", kQuarter, 100, kPlain, 111848},     // 6990506
-                      ConversionCase{"Half100", kHalf, 100, kPlain, 223696},           // 13981013
-                      ConversionCase{"Whole100", kWhole, 100, kPlain, 447392},         // 27962026
-                      ConversionCase{"DottedSixteenth100", kSixteenth, 100, kDotted, 41943},  // beat 384
-                      ConversionCase{"DottedEighth100", kEighth, 100, kDotted, 83886},        // beat 768
-                      ConversionCase{"DottedQuarter100", kQuarter, 100, kDotted, 167772},     // beat 1536
-                      ConversionCase{"DottedHalf100", kHalf, 100, kDotted, 335544},           // beat 3072
-                      ConversionCase{"DottedWhole100", kWhole, 100, kDotted, 671088},         // beat 6144
-                      ConversionCase{"Quarter600", kQuarter, 600, kPlain, 671088},
-                      // 600 * 6144 * 4096 = 15099494400 needs more than 32 bits.
-                      ConversionCase{"DottedWhole600", kWhole, 600, kDotted, 4026531},
-                      ConversionCase{"Sixteenth20", kSixteenth, 20, kPlain, 5592},
-                      ConversionCase{"Half60SameAsQuarter120", kHalf, 60, kPlain, 134217},
-                      ConversionCase{"UnitIndex7IsAQuarter", 7, 100, kPlain, 111848},
-                      ConversionCase{"NegativeUnitIndexIsAQuarter", -1, 100, kPlain, 111848},
-                      // Modifier 1 divides the beat by the divisor: 1024 / 3 = 341;
-                      // 100 * 341 * 4096 / 60 = 2327893, * 16 / 1000 = 37246.
-                      ConversionCase{"DividedBeat", kQuarter, 100, 1, 37246},
-                      ConversionCase{"OtherModifierLeavesBeat", kQuarter, 100, 5, 111848}),
+    ::testing::Values(
+        ConversionCase{"Quarter60", kBeatQuarter, 60, kBeatPlain, 67108},     // 4194304 * 16 / 1000
+        ConversionCase{"Quarter120", kBeatQuarter, 120, kBeatPlain, 134217},  // 8388608 * 16 / 1000
+        // 264 * 1024 * 4096 / 60 = 18454937 (.6 dropped), * 16 / 1000 = 295278 (.99 dropped);
+        // one division of 264 * 1024 * 65536 by 60000 would give 295279.
+        ConversionCase{"TwoTruncations", kBeatQuarter, 264, kBeatPlain, 295278},
+        ConversionCase{"Sixteenth100", kBeatSixteenth, 100, kBeatPlain, 27962},         // 1747626 * 16 / 1000
+        ConversionCase{"Eighth100", kBeatEighth, 100, kBeatPlain, 55924},               // 3495253
+        ConversionCase{"Quarter100", kBeatQuarter, 100, kBeatPlain, 111848},            // 6990506
+        ConversionCase{"Half100", kBeatHalf, 100, kBeatPlain, 223696},                  // 13981013
+        ConversionCase{"Whole100", kBeatWhole, 100, kBeatPlain, 447392},                // 27962026
+        ConversionCase{"DottedSixteenth100", kBeatSixteenth, 100, kBeatDotted, 41943},  // beat 384
+        ConversionCase{"DottedEighth100", kBeatEighth, 100, kBeatDotted, 83886},        // beat 768
+        ConversionCase{"DottedQuarter100", kBeatQuarter, 100, kBeatDotted, 167772},     // beat 1536
+        ConversionCase{"DottedHalf100", kBeatHalf, 100, kBeatDotted, 335544},           // beat 3072
+        ConversionCase{"DottedWhole100", kBeatWhole, 100, kBeatDotted, 671088},         // beat 6144
+        ConversionCase{"Quarter600", kBeatQuarter, 600, kBeatPlain, 671088},
+        // 600 * 6144 * 4096 = 15099494400 needs more than 32 bits.
+        ConversionCase{"DottedWhole600", kBeatWhole, 600, kBeatDotted, 4026531},
+        ConversionCase{"Sixteenth20", kBeatSixteenth, 20, kBeatPlain, 5592},
+        ConversionCase{"Half60SameAsQuarter120", kBeatHalf, 60, kBeatPlain, 134217},
+        ConversionCase{"UnitIndex7IsAQuarter", 7, 100, kBeatPlain, 111848},
+        ConversionCase{"NegativeUnitIndexIsAQuarter", -1, 100, kBeatPlain, 111848},
+        // Modifier 1 divides the beat by the divisor: 1024 / 3 = 341;
+        // 100 * 341 * 4096 / 60 = 2327893, * 16 / 1000 = 37246.
+        ConversionCase{"DividedBeat", kBeatQuarter, 100, 1, 37246},
+        ConversionCase{"OtherModifierLeavesBeat", kBeatQuarter, 100, 5, 111848}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RealTempoDivisor, ZeroDivisorLeavesTheBeat) {
-  EXPECT_EQ(QKTM_CalcRealTempo(kQuarter, 100, 1, 0), 111848);
+  EXPECT_EQ(QKTM_CalcRealTempo(kBeatQuarter, 100, 1, 0), 111848);
 }
 
 // ---- an independent statement of a run ----
@@ -199,10 +196,11 @@ TEST_F(Generation, WorkedExampleAccelerando) {
       {3, 0, 134217},     // closing: stop tempo after the region
   };
   ASSERT_EQ(expected.size(), 29u);
-  EXPECT_EQ(Run(Prefs(kQuarter, 60, kPlain, kQuarter, 120, kPlain, kStopAfter), Region(1, 0, 2, kToEnd)),
+  EXPECT_EQ(Run(Prefs(kBeatQuarter, 60, kBeatPlain, kBeatQuarter, 120, kBeatPlain, kAfterStopAfter),
+                Region(1, 0, 2, kToEnd)),
             expected);
   EXPECT_EQ(ReferenceRun({4096, 4096}, Region(1, 0, 2, kToEnd),
-                         Prefs(kQuarter, 60, kPlain, kQuarter, 120, kPlain, kStopAfter)),
+                         Prefs(kBeatQuarter, 60, kBeatPlain, kBeatQuarter, 120, kBeatPlain, kAfterStopAfter)),
             expected);
   // One duration per measure to measure the region, one existence query per
   // measure to find nothing to remove, one duration per measure to step, one
@@ -336,7 +334,8 @@ TEST_F(Generation, WorkedExampleRitardandoThroughTheBands) {
       {9, 0, 134217},     // closing: start tempo after the region
   };
   ASSERT_EQ(expected.size(), 117u);
-  const structUserPrefs prefs = Prefs(kQuarter, 120, kPlain, kQuarter, 60, kPlain, kStartAfter);
+  const structUserPrefs prefs =
+      Prefs(kBeatQuarter, 120, kBeatPlain, kBeatQuarter, 60, kBeatPlain, kAfterStartAfter);
   EXPECT_EQ(Run(prefs, Region(1, 0, 8, kToEnd)), expected);
   EXPECT_EQ(ReferenceRun(std::vector<std::int32_t>(8, 4096), Region(1, 0, 8, kToEnd), prefs), expected);
 }
@@ -344,7 +343,8 @@ TEST_F(Generation, WorkedExampleRitardandoThroughTheBands) {
 TEST_F(Generation, EveryHostCallCarriesTheInterfaceVersion) {
   UseScore({4096, 4096}, {{1, 100, 5000}});
   fxhost::SetHostCallTrace(true);
-  (void)Run(Prefs(kQuarter, 60, kPlain, kQuarter, 120, kPlain, kStopOnLastUnit), Region(1, 0, 2, kToEnd));
+  (void)Run(Prefs(kBeatQuarter, 60, kBeatPlain, kBeatQuarter, 120, kBeatPlain, kAfterStopOnLastUnit),
+            Region(1, 0, 2, kToEnd));
   ASSERT_FALSE(fxhost::HostCallTrace().empty());
   for (const std::string& line : fxhost::HostCallTrace()) {
     EXPECT_NE(line.find(", 0x1B200000) -> "), std::string::npos) << line;
@@ -386,7 +386,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {3072, 3072, 3072, 3072},
                 {},
                 Region(1, 512, 4, 1535),
-                Prefs(kHalf, 40, kDotted, kEighth, 150, kDotted, kStopAfter),
+                Prefs(kBeatHalf, 40, kBeatDotted, kBeatEighth, 150, kBeatDotted, kAfterStopAfter),
                 [](const std::vector<Rec>& records, const fxhost::Document&) {
                   ASSERT_GT(records.size(), 2u);
                   EXPECT_EQ(records.front(), (Rec{1, 512, 134217}));
@@ -404,7 +404,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {4096, 4096},
                 {},
                 Region(2, 1000, 2, 3000),
-                Prefs(kQuarter, 100, kPlain, kQuarter, 200, kPlain, kStopAfter),
+                Prefs(kBeatQuarter, 100, kBeatPlain, kBeatQuarter, 200, kBeatPlain, kAfterStopAfter),
                 [](const std::vector<Rec>& records, const fxhost::Document&) {
                   ASSERT_EQ(records.size(), 9u);  // steps at 1000, 1256, ..., 2792 and the closing record
                   EXPECT_EQ(records.front(), (Rec{2, 1000, 111848}));
@@ -417,7 +417,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {4096, 0, 4096, 4096},
                 {},
                 Region(2, 0, 3, kToEnd),
-                Prefs(kQuarter, 100, kPlain, kQuarter, 160, kPlain, kStopAfter),
+                Prefs(kBeatQuarter, 100, kBeatPlain, kBeatQuarter, 160, kBeatPlain, kAfterStopAfter),
                 [](const std::vector<Rec>& records, const fxhost::Document& document) {
                   EXPECT_EQ(records.front(), (Rec{3, 0, 111848}));
                   EXPECT_EQ(document.TempoRecordCount(2), 0);
@@ -429,7 +429,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {4096},
                 {},
                 Region(1, 0, 1, 2048),
-                Prefs(kQuarter, 100, kPlain, kQuarter, 150, kPlain, kStopOnLastUnit),
+                Prefs(kBeatQuarter, 100, kBeatPlain, kBeatQuarter, 150, kBeatPlain, kAfterStopOnLastUnit),
                 [](const std::vector<Rec>& records, const fxhost::Document&) {
                   ASSERT_GE(records.size(), 2u);
                   // P = 2048: 111848 + 55924 * 2048 / 2049 = 111848 + 55896
@@ -441,7 +441,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {4096, 3072},
                 {},
                 Region(1, 0, 2, kToEnd),
-                Prefs(kQuarter, 100, kPlain, kQuarter, 150, kPlain, kStopOnLastUnit),
+                Prefs(kBeatQuarter, 100, kBeatPlain, kBeatQuarter, 150, kBeatPlain, kAfterStopOnLastUnit),
                 [](const std::vector<Rec>& records, const fxhost::Document&) {
                   EXPECT_EQ(records.back(), (Rec{2, 3071, 167772}));
                 }},
@@ -449,7 +449,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {4096},
                 {},
                 Region(1, 0, 1, 1023),
-                Prefs(kQuarter, 100, kPlain, kQuarter, 150, kPlain, 7),
+                Prefs(kBeatQuarter, 100, kBeatPlain, kBeatQuarter, 150, kBeatPlain, 7),
                 [](const std::vector<Rec>& records, const fxhost::Document&) {
                   EXPECT_EQ(records.back(), (Rec{1, 1023, 167772}));
                 }},
@@ -459,7 +459,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {4096, 4096},
                 {},
                 Region(1, 0, 2, kToEnd),
-                Prefs(kQuarter, 100, kPlain, kQuarter, 150, kPlain, kStartAfter),
+                Prefs(kBeatQuarter, 100, kBeatPlain, kBeatQuarter, 150, kBeatPlain, kAfterStartAfter),
                 [](const std::vector<Rec>& records, const fxhost::Document& document) {
                   EXPECT_EQ(records.back(), (Rec{3, 0, 111848}));
                   EXPECT_TRUE(document.IsBeyondScore(3));
@@ -470,7 +470,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {4096, 4096, 4096, 4096},
                 {},
                 Region(1, 0, 4, kToEnd),
-                Prefs(kSixteenth, 20, kPlain, kSixteenth, 40, kPlain, kStopAfter),
+                Prefs(kBeatSixteenth, 20, kBeatPlain, kBeatSixteenth, 40, kBeatPlain, kAfterStopAfter),
                 [](const std::vector<Rec>& records, const fxhost::Document&) {
                   ASSERT_GE(records.size(), 2u);
                   EXPECT_EQ(records[1].measure, 1);
@@ -481,7 +481,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {4096, 4096, 4096},
                 {{1, 0, 1}, {1, 2047, 2}, {1, 2048, 3}, {2, 5, 4}, {3, 0, 5}},
                 Region(1, 2048, 2, kToEnd),
-                Prefs(kQuarter, 100, kPlain, kQuarter, 150, kPlain, kStopAfter),
+                Prefs(kBeatQuarter, 100, kBeatPlain, kBeatQuarter, 150, kBeatPlain, kAfterStopAfter),
                 [](const std::vector<Rec>& records, const fxhost::Document&) {
                   const auto has = [&](const Rec& r) {
                     return std::find(records.begin(), records.end(), r) != records.end();
@@ -499,7 +499,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {4096, 4096, 4096},
                 {{2, 0, 9}},
                 Region(3, 0, 2, kToEnd),
-                Prefs(kQuarter, 100, kPlain, kQuarter, 150, kPlain, kStopAfter),
+                Prefs(kBeatQuarter, 100, kBeatPlain, kBeatQuarter, 150, kBeatPlain, kAfterStopAfter),
                 [](const std::vector<Rec>& records, const fxhost::Document&) {
                   EXPECT_EQ(records, (std::vector<Rec>{{2, 0, 9}, {3, 0, 167772}}));
                 }}),
@@ -509,7 +509,8 @@ INSTANTIATE_TEST_SUITE_P(
 // region does not remove it but adds another beside it.
 TEST_F(Generation, RepeatedRunsAddClosingRecords) {
   UseScore({4096});
-  const structUserPrefs prefs = Prefs(kQuarter, 100, kPlain, kQuarter, 150, kPlain, kStopAfter);
+  const structUserPrefs prefs =
+      Prefs(kBeatQuarter, 100, kBeatPlain, kBeatQuarter, 150, kBeatPlain, kAfterStopAfter);
   const std::vector<Rec> once = Run(prefs, Region(1, 0, 1, kToEnd));
   const std::vector<Rec> twice = Run(prefs, Region(1, 0, 1, kToEnd));
   ASSERT_EQ(twice.size(), once.size() + 1);
@@ -534,7 +535,7 @@ TEST_P(NoLengthRegion, WritesOnlyTheClosingRecord) {
   UseScore({4096, 4096});
   EREGION region = GetParam().region;
   ASSERT_EQ(QKTM_GetSelectionDuration(&region), GetParam().duration);
-  EXPECT_EQ(Run(Prefs(kQuarter, 100, kPlain, kQuarter, 150, kPlain, kStopAfter), region),
+  EXPECT_EQ(Run(Prefs(kBeatQuarter, 100, kBeatPlain, kBeatQuarter, 150, kBeatPlain, kAfterStopAfter), region),
             std::vector<Rec>{GetParam().closing});
 }
 
@@ -553,7 +554,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Generation, NullArgumentsAreRefusedQuietly) {
   UseScore({4096}, {{1, 0, 1}});
   EREGION region = Region(1, 0, 1, kToEnd);
-  structUserPrefs prefs = Prefs(kQuarter, 100, kPlain, kQuarter, 150, kPlain, kStopAfter);
+  structUserPrefs prefs =
+      Prefs(kBeatQuarter, 100, kBeatPlain, kBeatQuarter, 150, kBeatPlain, kAfterStopAfter);
   EXPECT_EQ(QKTM_StartProcess(nullptr, &region), 0);
   EXPECT_EQ(QKTM_StartProcess(&prefs, nullptr), 0);
   EXPECT_EQ(AllRecords(document_), (std::vector<Rec>{{1, 0, 1}}));
