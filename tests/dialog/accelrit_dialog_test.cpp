@@ -1,8 +1,6 @@
 // The Accel/Rit dialog as a user meets it: the plug-in's entry points run
 // through its real host function bindings against fxhost (score document,
 // dialog manager, window system), and a script plays the user.
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -15,10 +13,8 @@
 
 #include "dialog/accelrit_dialog.h"
 #include "frame/entry_points.h"
-#include "frame/finalepdk/bundle_binding.h"
 #include "frame/host/fx_functions.h"
 #include "fxhost/dialog_session.h"
-#include "fxhost/host_registration.h"
 #include "fxhost/host_state.h"
 #include "fxhost/score_document.h"
 #include "fxhost/window_system.h"
@@ -28,7 +24,7 @@
 #include "platform/appkit_window.h"
 #include "tempo/generation.h"
 #include "tempo/settings.h"
-#include "tests/fxhost/dialog_test_support.h"
+#include "tests/support/watching_user.h"
 
 namespace fxhost {
 void PrintTo(const GlueFrame& f, std::ostream* os) {
@@ -44,23 +40,14 @@ using dialogtest::WatchingUser;
 using fxhost::SessionOutcome;
 using fxhost::SessionReport;
 
-// Bindings resolve once per process: the host is registered and bound before
-// the first test, and the plug-in learns the host's version.
-class BindToFxhost : public ::testing::Environment {
+// The plug-in learns the host's version, as at every host start (the bindings
+// are bound to fxhost by tests/support before the first test).
+class KnowTheHost : public ::testing::Environment {
  public:
-  void SetUp() override {
-    ASSERT_TRUE(fxhost::RegisterAsHostBundle());
-    ASSERT_EQ(InitializeGlobals(), 0);
-    // The plug-in's calls must go through its bindings, not straight into the host.
-    void* host = dlopen("libfxhost.so", RTLD_LAZY | RTLD_NOLOAD);
-    ASSERT_NE(host, nullptr);
-    EXPECT_NE(dlsym(host, "FX_Dialog"), reinterpret_cast<void*>(&FX_Dialog));
-    dlclose(host);
-    FinaleExtensionVersion(PDK_INTERFACE_VERSION);
-  }
+  void SetUp() override { FinaleExtensionVersion(PDK_INTERFACE_VERSION); }
 };
-[[maybe_unused]] ::testing::Environment* const gBinding =
-    ::testing::AddGlobalTestEnvironment(new BindToFxhost);
+[[maybe_unused]] ::testing::Environment* const gHostVersion =
+    ::testing::AddGlobalTestEnvironment(new KnowTheHost);
 
 struct Record {
   int measure;

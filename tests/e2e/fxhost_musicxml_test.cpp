@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "tests/frame/module_test_support.h"
+#include "tests/support/program.h"
 #include "tests/fxhost/corpus_files.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/frame/module_test_support.h"
+#include "tests/support/program.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "platform/appkit_range_controls.h"
 #include "platform/appkit_text_field.h"
 #include "platform/appkit_window.h"
-#include "tests/fxhost/dialog_test_support.h"
+#include "tests/support/watching_user.h"
 
 namespace appkit {
 void PrintTo(const Rect& r, std::ostream* os) {

@@ -11,7 +11,7 @@
 #include "tempo/generation.h"
 #include "tempo/region.h"
 #include "tempo/settings.h"
-#include "tests/tempo/score_host.h"
+#include "tests/support/score_host.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "fxhost/host_state.h"
 #include "tempo/region.h"
 #include "tempo/settings.h"
-#include "tests/tempo/score_host.h"
+#include "tests/support/score_host.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fxhost/layout_model.h"
-#include "tests/tempo/score_host.h"
+#include "tests/support/score_host.h"
 
 namespace toolboxtest {
 

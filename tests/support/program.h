@@ -1,7 +1,7 @@
 // Running a program and reading its output, for tests that drive the built
 // plug-in module through a host program.
-#ifndef TESTS_FRAME_MODULE_TEST_SUPPORT_H
-#define TESTS_FRAME_MODULE_TEST_SUPPORT_H
+#ifndef TESTS_SUPPORT_PROGRAM_H
+#define TESTS_SUPPORT_PROGRAM_H
 
 #include <cstdio>
 #include <map>
@@ -40,4 +40,4 @@ inline std::map<std::string, std::string> KeyValues(const std::string& text) {
 
 }  // namespace testsupport
 
-#endif  // TESTS_FRAME_MODULE_TEST_SUPPORT_H
+#endif  // TESTS_SUPPORT_PROGRAM_H

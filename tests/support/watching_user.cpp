@@ -1,4 +1,4 @@
-#include "tests/fxhost/dialog_test_support.h"
+#include "tests/support/watching_user.h"
 
 #include <gtest/gtest.h>
 

@@ -1,35 +1,8 @@
-#include "tests/tempo/score_host.h"
+#include "tests/support/score_host.h"
 
-#include <dlfcn.h>
-
-#include "frame/finalepdk/bundle_binding.h"
-#include "frame/host/fx_functions.h"
-#include "fxhost/host_registration.h"
 #include "fxhost/host_state.h"
 
 namespace tempotest {
-
-namespace {
-
-class BindToScoreHost : public ::testing::Environment {
- public:
-  void SetUp() override {
-    ASSERT_TRUE(fxhost::RegisterAsHostBundle());
-    ASSERT_EQ(InitializeGlobals(), 0);
-    // The program must call the plug-in's bindings, not the host's functions
-    // directly: the plug-in's code is linked ahead of libfxhost.so.
-    void* host = dlopen("libfxhost.so", RTLD_LAZY | RTLD_NOLOAD);
-    ASSERT_NE(host, nullptr);
-    EXPECT_NE(dlsym(host, "FX_CreateEData"), reinterpret_cast<void*>(&FX_CreateEData));
-    EXPECT_NE(dlsym(host, "FX_LoadEData"), reinterpret_cast<void*>(&FX_LoadEData));
-    dlclose(host);
-  }
-};
-
-[[maybe_unused]] ::testing::Environment* const gBinding =
-    ::testing::AddGlobalTestEnvironment(new BindToScoreHost);
-
-}  // namespace
 
 EREGION Region(int startMeasure, std::int32_t startPosition, int endMeasure, std::int32_t endPosition) {
   EREGION region{};

@@ -1,8 +1,8 @@
 // What the dialog tests share: a script user that also keeps every picture of
 // the dialog and every message box it was shown, so that a test can check
 // what the user saw at each step.
-#ifndef TESTS_FXHOST_DIALOG_TEST_SUPPORT_H
-#define TESTS_FXHOST_DIALOG_TEST_SUPPORT_H
+#ifndef TESTS_SUPPORT_WATCHING_USER_H
+#define TESTS_SUPPORT_WATCHING_USER_H
 
 #include <functional>
 #include <optional>
@@ -42,4 +42,4 @@ std::string Look(const fxhost::DialogView& view, short id);
 
 }  // namespace dialogtest
 
-#endif  // TESTS_FXHOST_DIALOG_TEST_SUPPORT_H
+#endif  // TESTS_SUPPORT_WATCHING_USER_H

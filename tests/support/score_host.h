@@ -1,7 +1,6 @@
 // Tempo tests run the plug-in's code through its real host function bindings
-// against the simulated host's score document. This binds the bindings to
-// libfxhost.so once per test program, before the first test, and gives each
-// test a fresh score.
+// against the simulated host's score document (tests/support binds them to
+// libfxhost.so before the first test). This gives each test a fresh score.
 #ifndef TESTS_TEMPO_SCORE_HOST_H
 #define TESTS_TEMPO_SCORE_HOST_H
 
