@@ -59,15 +59,17 @@ check_format() {
   echo "formatted as .clang-format says"
 }
 
-# clang-tidy over the project's own sources of build/ (the checks are in
-# .clang-tidy); generated sources are left out.
+# clang-tidy over the project's own sources (the checks are in .clang-tidy),
+# with the compile commands of build/. About three minutes on two cores.
 lint() {
   echo "== clang-tidy =="
-  local sources
-  sources=$(cxx_files | grep '\.cpp$' | sed "s|^|$PWD/|")
-  # shellcheck disable=SC2086
-  run-clang-tidy -quiet -j 2 -p build $sources > build/clang-tidy.log 2>&1 ||
-    { grep -v '^[0-9]* warnings\? generated\.$\|^Suppressed\|^Use -header-filter\|^clang-tidy-' build/clang-tidy.log; exit 1; }
+  local log=build/clang-tidy.log
+  cxx_files | grep '\.cpp$' | sed "s|^|$PWD/|" | xargs run-clang-tidy -quiet -j 2 -p build > "$log" 2>&1 || {
+    sed 's/\x1b\[[0-9;]*m//g' "$log" |
+      grep -v -e '^[0-9]* warnings\? generated\.$' -e '^clang-tidy-[0-9]* ' -e '^Suppressed ' -e '^Use -header-filter'
+    echo "clang-tidy found the faults above (all of $log)"
+    exit 1
+  }
   echo "no findings"
 }
 

@@ -60,7 +60,7 @@ void Utf16ToUtf8(benchmark::State& state, Text kind, std::size_t bytes) {
 }
 
 constexpr std::size_t kKiB = 1024;
-constexpr std::size_t kMiB = 1024 * 1024;
+constexpr std::size_t kMiB = kKiB * 1024;
 
 BENCHMARK_CAPTURE(Utf8ToUtf16, ascii_1KiB, Text::kAscii, kKiB);
 BENCHMARK_CAPTURE(Utf8ToUtf16, ascii_1MiB, Text::kAscii, kMiB);

@@ -203,9 +203,7 @@ int RunSessionFile(RunContext& context, const std::string& path) {
   return worst;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   CommandLine cli;
   if (const std::optional<int> status = Parse(cli, argc, argv)) return *status;
   if (cli.show->parsed()) return ShowScore(cli.showOptions, std::cout, std::cerr);
@@ -234,4 +232,21 @@ int main(int argc, char** argv) {
   if (cli.info->parsed()) return Info(context, cli, **module, start, host);
   if (cli.run->parsed()) return context.Run(cli.runOptions);
   return RunSessionFile(context, cli.sessionFile);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Nothing is expected to throw this far; if something does, say so in one
+  // line rather than abort.
+  try {
+    return Main(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "fxhost: out of memory\n";
+  } catch (const std::exception& e) {
+    std::cerr << "fxhost: " << e.what() << "\n";
+  } catch (...) {
+    std::cerr << "fxhost: failed for an unknown reason\n";
+  }
+  return kExitUsage;
 }

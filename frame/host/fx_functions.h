@@ -14,6 +14,7 @@ extern "C" {
 }
 
 // The function pointer type of each host function: FX_LoadEData_t and so on.
+// NOLINTNEXTLINE(bugprone-macro-parentheses): result is a type
 #define FX_FUNCTION(binding, result, name, params, args, fallback) using name##_t = result(*) params;
 #include "frame/host/fx_functions.def"
 #undef FX_FUNCTION

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -89,8 +90,7 @@ void PrintChange(std::ostream& log, const TempoChange& change, const MeasureNumb
   for (std::size_t i = 0; i < change.removed.size() && i < kRemovedListed; ++i) {
     const TempoRow& r = change.removed[i];
     log << "  removed: measure " << numbers.Label(r.measure) << " at " << r.position << " EDU, real tempo "
-        << r.tempo
-        << " (q=" << static_cast<int>(BeatsPerMinute(r.tempo, BeatLength(kBeatQuarter, false)) + 0.5)
+        << r.tempo << " (q=" << std::lround(BeatsPerMinute(r.tempo, BeatLength(kBeatQuarter, false)))
         << ")\n";
   }
   if (change.removed.size() > kRemovedListed) {

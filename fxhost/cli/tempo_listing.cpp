@@ -1,6 +1,7 @@
 #include "fxhost/cli/tempo_listing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -177,7 +178,7 @@ void PrintTempoCurve(std::ostream& out, const Document& score, const EREGION& re
       curve += " ";
       continue;
     }
-    const int level = high > low ? static_cast<int>((*s - low) / (high - low) * 7.0 + 0.5) : 0;
+    const int level = high > low ? static_cast<int>(std::lround((*s - low) / (high - low) * 7.0)) : 0;
     curve += kLevels[std::clamp(level, 0, 7)];
   }
   char label[160];

@@ -82,8 +82,6 @@ Choices ChoicesOf(const structUserPrefs& p) {
 }
 const Choices kDefaultChoices{2, 0, 100, 2, 0, 100, 1};
 
-constexpr int kRecordsInRegion = 2;  // of the score that Remove works on
-
 struct Invocation {
   short result = 0;
   SessionReport report;

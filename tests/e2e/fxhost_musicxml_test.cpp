@@ -18,8 +18,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "tests/support/program.h"
 #include "tests/fxhost/corpus_files.h"
+#include "tests/support/program.h"
 
 namespace {
 

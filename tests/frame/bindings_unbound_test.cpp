@@ -49,8 +49,10 @@ struct Row {
 
 const std::vector<Row>& AllBindings() {
   static const std::vector<Row> rows = {
+// NOLINTBEGIN(bugprone-macro-parentheses): result is a type
 #define FX_FUNCTION(binding, result, name, params, args, fallback) \
   {#name, [] { return CallWithZeros(&name); }, !std::is_void_v<result>},
+// NOLINTEND(bugprone-macro-parentheses)
 #include "frame/host/fx_functions.def"
 #undef FX_FUNCTION
   };

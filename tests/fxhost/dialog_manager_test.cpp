@@ -861,6 +861,7 @@ TEST_F(DialogManagerTest, TracesEveryDialogCall) {
           "FX_SetDlgItemVal(dialog 20128, 10, 3, 100, 0x1B200000)",
           "FX_GetDlgItemVal(dialog 20128, 10, 3, 0x1B200000) -> 100",
           "FX_SetDlgFocus(dialog 20128, 10, 0x1B200000)",
+          // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line of the trace, written as two
           "FX_GetDlgItemVal(dialog 20128, 10, 1, 0x1B200000) -> 0 (value kind 1 does not fit control 10, "
           "a number)",
           "FX_AlertMessage(null, 0x0, 0, \"Say \\\"hi\\\"\", 0x1B200000) -> 1",
@@ -1107,6 +1108,7 @@ TEST_F(DialogManagerTest, TerminalUserRecoversFromSlipsAndEndsWithTheInput) {
   for (const char* expected :
        {"Dialog 20128 \"Accel/Rit\"  window at left 500, top 318, 440 x 330\n",
         "error: terminal:1: 'clik 3': unknown action 'clik'", "  click ID        press a button",
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one message, written as two
         "error: terminal:3: click 99: dialog 20128 has no control 99\n(the rest of the line was not carried "
         "out)\n",
         "    5  (*) Quarter\n", "| Remove?\n", "answer> ",

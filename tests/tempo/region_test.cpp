@@ -80,7 +80,7 @@ TEST_P(RegionContents, DecideHasTempoDataAndRemoval) {
   const InsideCase& c = GetParam();
   UseScore({4096, 4096, 4096}, c.records);
   EREGION region = c.region;
-  UserPrefs.hasTempoData = 1 - c.hasTempoData;  // must be overwritten either way
+  UserPrefs.hasTempoData = static_cast<std::int16_t>(1 - c.hasTempoData);  // must be overwritten either way
   QKTM_PrepareForDialog(&region);
   EXPECT_EQ(UserPrefs.hasTempoData, c.hasTempoData);
   EXPECT_EQ(QKTM_Remove(&region), c.removed);
