@@ -63,14 +63,14 @@ check_format() {
 # with the compile commands of build/. About three minutes on two cores.
 lint() {
   echo "== clang-tidy =="
-  local log=build/clang-tidy.log
+  local log=build/clang-tidy.log start=$SECONDS
   cxx_files | grep '\.cpp$' | sed "s|^|$PWD/|" | xargs run-clang-tidy -quiet -j 2 -p build > "$log" 2>&1 || {
     sed 's/\x1b\[[0-9;]*m//g' "$log" |
       grep -v -e '^[0-9]* warnings\? generated\.$' -e '^clang-tidy-[0-9]* ' -e '^Suppressed ' -e '^Use -header-filter'
     echo "clang-tidy found the faults above (all of $log)"
     exit 1
   }
-  echo "no findings"
+  echo "no findings ($((SECONDS - start)) s)"
 }
 
 case "${1:-}" in
