@@ -233,7 +233,7 @@ FXHOST_API short FX_SlotToInst(short slot, short list, int version) {
       document != nullptr ? document->Layout().List(static_cast<std::uint16_t>(list)) : nullptr;
   const short staff = entries != nullptr && slot >= 0 && slot < static_cast<int>(entries->size())
                           ? (*entries)[static_cast<std::size_t>(slot)].staff
-                          : 0;
+                          : short{0};
   fxhost::TraceHostCall("FX_SlotToInst(%d, %d, 0x%X) -> %d", slot, list, static_cast<unsigned>(version),
                         staff);
   return staff;

@@ -73,7 +73,7 @@ short QKGEN_FindPageForSystem(short system) {
   }
   // The system lies on the last page with systems, if the score has it.
   const bool exists = fxtoolbox::RecordExists(ot_STAFFSYSTEMSPEC, system, 0, sizeof(EDTStaffSystemSpec));
-  return exists ? holding : 0;
+  return exists ? holding : short{0};
 }
 
 int QKGEN_CalcStaffSystemHeight(short system, EDTPageSpec* page, short usePage) {

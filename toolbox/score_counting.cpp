@@ -86,6 +86,7 @@ short QKGEN_CountNoOfStaves(void) {
   return QKGEN_CountNoOfLinearItems(ot_STAFFSPEC, static_cast<int>(sizeof(EDTStaffSpec)));
 }
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the plug-in kit's own name
 bool _CheckStoredCounter(short stored, unsigned int tag, int size, void* buffer) {
   if (!LoadRecord(tag, stored, 0, buffer, size)) return false;
   return !LoadRecord(tag, stored + 1, 0, buffer, size);

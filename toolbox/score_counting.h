@@ -22,6 +22,7 @@ short FTX_CountItems(short kind);
 // Whether stored is still the count of the tag's records: record {stored, 0}
 // exists and record {stored + 1, 0} does not. buffer (may be null) receives
 // the loads.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the plug-in kit's own name, exported as such
 bool _CheckStoredCounter(short stored, unsigned int tag, int size, void* buffer);
 }
 

@@ -36,10 +36,10 @@ OpaqueCocoaWindow* FTX_GetDocumentWindow(void) {
 
 short FTX_IsPageView(void) {
   WindowInfoQuery query;
-  return query.Ask() ? query.Info().pageView : 0;
+  return query.Ask() ? query.Info().pageView : short{0};
 }
 
 short FTX_GetCurrentPage(void) {
   WindowInfoQuery query;
-  return query.Ask() && query.Info().pageView != 0 ? query.Info().page : 0;
+  return query.Ask() && query.Info().pageView != 0 ? query.Info().page : short{0};
 }
