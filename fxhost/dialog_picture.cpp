@@ -196,7 +196,7 @@ class Painter {
     const auto* list = dynamic_cast<const FXList*>(&table);
     const long visible = static_cast<long>(b.h / kRowHeight);
     for (long row = 0; row < std::min(table.NumberOfRows(), visible); ++row) {
-      const Box r{b.x + 1, b.y + 1 + row * kRowHeight, b.w - 2, kRowHeight};
+      const Box r{b.x + 1, b.y + 1 + static_cast<double>(row) * kRowHeight, b.w - 2, kRowHeight};
       if (table.IsRowSelected(row)) {
         Rect(r, "fill=\"#cfe0fc\"", 0);
       } else if (row % 2 == 1) {

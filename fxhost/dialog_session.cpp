@@ -37,11 +37,7 @@ SessionReport DialogSession::Report() const {
 }
 
 std::optional<UserAction> DialogSession::NextAction(const UserView& view) {
-  if (held_) {
-    std::optional<UserAction> action = std::move(held_);
-    held_.reset();
-    return action;
-  }
+  if (held_) return std::exchange(held_, std::nullopt);
   return user_.NextAction(view);
 }
 

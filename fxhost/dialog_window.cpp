@@ -99,7 +99,7 @@ DialogItem DialogWindow::Item(short id) const {
 
 short DialogWindow::Focus() const {
   const appkit::View* focused = window_->FirstResponder();
-  return focused != nullptr ? static_cast<short>(focused->Tag()) : 0;
+  return focused != nullptr ? static_cast<short>(focused->Tag()) : short{0};
 }
 
 DialogView DialogWindow::Snapshot() const {

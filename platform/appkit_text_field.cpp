@@ -2,7 +2,7 @@
 
 namespace appkit {
 
-TextField::TextField(const Rect& frame, std::u16string text, bool editable)
+TextField::TextField(const Rect& frame, const std::u16string& text, bool editable)
     : Control(classes::TextField(), frame), editable_(editable) {
   SetStringValue(text);
 }

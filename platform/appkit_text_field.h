@@ -12,7 +12,7 @@ namespace appkit {
 
 class APPKIT_API TextField : public Control {
  public:
-  TextField(const Rect& frame, std::u16string text, bool editable);
+  TextField(const Rect& frame, const std::u16string& text, bool editable);
 
   bool IsEditable() const { return editable_; }
   void SetEditable(bool editable) { editable_ = editable; }
