@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "tests/fxhost/corpus_files.h"
+#include "tests/support/corpus_files.h"
 #include "tests/support/program.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
-#include "corpus_files.h"
 #include "fxhost/musicxml/musicxml_score.h"
 #include "fxhost/musicxml/mxl_archive.h"
 #include "fxhost/musicxml/text_encoding.h"
 #include "musicxml_fixtures.h"
+#include "tests/support/corpus_files.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Where the tests find the real scores: ZIRUDID_CORPUS_DIR, which the build
 // sets to the shared corpus beside the repository.
-#ifndef TESTS_FXHOST_CORPUS_FILES_H
-#define TESTS_FXHOST_CORPUS_FILES_H
+#ifndef TESTS_SUPPORT_CORPUS_FILES_H
+#define TESTS_SUPPORT_CORPUS_FILES_H
 
 #include <filesystem>
 #include <string>
@@ -19,10 +19,11 @@ inline std::string MusicXmlDir() {
 }  // namespace corpus
 
 // Skips the test when the corpus is absent; otherwise names the file's path.
-#define CORPUS_FILE_OR_SKIP(variable, name)                                                        \
-  const std::string corpus_dir_ = corpus::MusicXmlDir();                                           \
-  if (corpus_dir_.empty())                                                                         \
-    GTEST_SKIP() << "no MusicXML corpus at " ZIRUDID_CORPUS_DIR "/musicxml (configure with -DZIRUDID_CORPUS_DIR=FOLDER)"; \
+#define CORPUS_FILE_OR_SKIP(variable, name)                                   \
+  const std::string corpus_dir_ = corpus::MusicXmlDir();                      \
+  if (corpus_dir_.empty())                                                    \
+    GTEST_SKIP() << "no MusicXML corpus at " ZIRUDID_CORPUS_DIR               \
+                    "/musicxml (configure with -DZIRUDID_CORPUS_DIR=FOLDER)"; \
   const std::string variable = corpus_dir_ + "/" + (name)
 
-#endif  // TESTS_FXHOST_CORPUS_FILES_H
+#endif  // TESTS_SUPPORT_CORPUS_FILES_H
