@@ -2,6 +2,7 @@
 
 #include "dialog/dialog_helpers.h"
 #include "frame/finalepdk/dialog_handler_proc.h"
+#include "frame/finalepdk/host_boundary.h"
 #include "frame/host/fx_functions.h"
 #include "tempo/generation.h"
 #include "tempo/region.h"
@@ -99,9 +100,15 @@ short QKTM_UI_UserDialog(OpaqueCocoaWindow* parent, structUserPrefs* prefs, EREG
 }
 
 bool QKTM_UserDialogProc(OpaqueCocoaWindow* dialog, unsigned int message, long param1, long, void*) {
+  // The host calls this procedure from its own modal loop, so no exception
+  // may leave it (the window title's conversion allocates). A message whose
+  // work failed part way still counts as handled: the dialog stays up, and
+  // the user can go on or cancel.
   switch (message) {
-    case DLGMSG_INIT: QKTM_UI_InitDialog(dialog); return true;
-    case DLGMSG_COMMAND: DispatchCommand(dialog, param1); return true;
+    case DLGMSG_INIT: fxpdk::AtHostBoundary([dialog] { QKTM_UI_InitDialog(dialog); }); return true;
+    case DLGMSG_COMMAND:
+      fxpdk::AtHostBoundary([dialog, param1] { DispatchCommand(dialog, param1); });
+      return true;
     case kMessageIgnoredButHandled: return true;
     default: return false;
   }

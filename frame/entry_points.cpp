@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dialog/accelrit_dialog.h"
+#include "frame/finalepdk/host_boundary.h"
 #include "frame/finalepdk/version_store.h"
 #include "strings/uni_string_util.h"
 #include "tempo/region.h"
@@ -39,11 +40,15 @@ int FinaleExtensionInit(void*, unsigned char* flags) {
 
 short FinaleExtensionEnumerate_UTF16(void*, short index, ExtensionEnumRecord* record) {
   if (index > 0 || record == nullptr) return 0;
-  FinPIUniStringUtil::UniChar_strncpy(record->menuText, szMenuTitle, kMenuTextUnits);
-  FinPIUniStringUtil::UniChar_strncpy(record->description, kDescription, kMenuTextUnits);
-  FinPIUniStringUtil::UniChar_strncpy(record->shortName, kShortName, kMenuTextUnits);
-  record->attributes = kMenuAttributes;
-  return 1;
+  // The texts are converted through the platform, which allocates: without
+  // memory there is no entry to describe.
+  return fxpdk::AtHostBoundary<short>(0, [record] {
+    FinPIUniStringUtil::UniChar_strncpy(record->menuText, szMenuTitle, kMenuTextUnits);
+    FinPIUniStringUtil::UniChar_strncpy(record->description, kDescription, kMenuTextUnits);
+    FinPIUniStringUtil::UniChar_strncpy(record->shortName, kShortName, kMenuTextUnits);
+    record->attributes = kMenuAttributes;
+    return short{1};
+  });
 }
 
 int FinaleExtensionGetMenuStatus(void) { return QKGEN_SelRegionExists(); }
@@ -55,6 +60,7 @@ short FinaleExtensionInvoke(OpaqueCocoaWindow* window, void*, EREGION* region) {
   }
   QKTM_PrepareForDialog(region);
   // Whether the user confirmed or cancelled is none of the host's business.
+  // The dialog procedure keeps its own failures inside.
   (void)QKTM_UI_UserDialog(window, &UserPrefs, region);
   return 1;
 }

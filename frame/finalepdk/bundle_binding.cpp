@@ -1,18 +1,25 @@
 #include "frame/finalepdk/bundle_binding.h"
 
+#include "frame/finalepdk/cf_name.h"
+#include "frame/finalepdk/host_boundary.h"
 #include "frame/host/fx_types.h"
 
 CFBundleRef gFinaleBundle = nullptr;
 
+namespace {
+CFBundleRef FindHostBundle() {
+  const fxpdk::CFName identifier(FX_HOST_BUNDLE_IDENTIFIER);
+  if (CFBundleRef registered = CFBundleGetBundleWithIdentifier(identifier.get())) return registered;
+  // No registered host: the application that loaded the plug-in is the host.
+  return CFBundleGetMainBundle();
+}
+}  // namespace
+
 int InitializeGlobals(void) {
   if (gFinaleBundle != nullptr) return 0;
-  CFStringRef identifier =
-      CFStringCreateWithCString(kCFAllocatorDefault, FX_HOST_BUNDLE_IDENTIFIER, kCFStringEncodingMacRoman);
-  gFinaleBundle = CFBundleGetBundleWithIdentifier(identifier);
-  if (identifier != nullptr) CFRelease(identifier);
-  if (gFinaleBundle != nullptr) return 0;
-  // No registered host: the application that loaded the plug-in is the host.
-  gFinaleBundle = CFBundleGetMainBundle();
+  // The platform allocates while looking; a failure there finds no bundle
+  // this time, and a later call may look again.
+  gFinaleBundle = fxpdk::AtHostBoundary<CFBundleRef>(nullptr, &FindHostBundle);
   return gFinaleBundle != nullptr ? 0 : -1;
 }
 

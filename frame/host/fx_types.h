@@ -92,10 +92,60 @@ struct FX_TEXTMETRICS {
   std::int32_t reserved[15];
 };
 
-// Frame of entries handed to the frame-level host functions (FX_LoadTGF,
-// FX_SaveTGF, ...). Its layout belongs to the record adaptation code; host
-// functions and bindings treat it as an opaque pointer.
-struct EFRAME;
+// A record of 252 bytes that the host keeps under its own tag. The plug-in
+// never looks inside; its load binding guards the count and judges the load
+// by the bytes received (frame/finalepdk/fixed_size_record.h).
+constexpr std::uint32_t FX_TAG_FRETINSTRUMENT25_3 = 0x4F156649u;
+struct EDTFretInstrument25_3 {
+  std::uint8_t bytes[252];
+};
+
+// Composite records: the plug-in's load and save bindings assemble them from,
+// and spread them over, several twelve-byte records of the host (source
+// records, tagged 'o' 't' and two more characters). The host never holds a
+// record under these tags.
+constexpr std::uint32_t pf_DP = FX_FOURCC('p', 'f', 'D', 'P');
+constexpr std::uint32_t pf_SI = FX_FOURCC('p', 'f', 'S', 'I');
+constexpr std::uint32_t pf_MS = FX_FOURCC('p', 'f', 'M', 'S');
+constexpr std::uint32_t pf_05 = FX_FOURCC('p', 'f', '0', '5');
+// The host tag of the source record named by two characters.
+constexpr std::uint32_t FX_SourceTag(char c1, char c2) { return FX_FOURCC('o', 't', c1, c2); }
+// Every source record, like a tempo record, holds six 16-bit words.
+constexpr int FX_SOURCE_RECORD_WORDS = 6;
+
+#pragma pack(push, 1)
+// One note slot of an entry.
+struct EXNOTE {
+  std::uint8_t hostData[4];
+  std::int16_t noteId;      // the note's identifier within its entry
+  std::uint32_t noteFlags;  // bits 16..20: low five bits of noteId; bit 31: a rest's placeholder
+};
+
+// One entry (a note, chord or rest) of a frame. Only the fields named here
+// mean anything to the plug-in; the host's own bytes pass untouched.
+struct EXENTRY {
+  std::uint8_t hostData0[11];
+  std::uint8_t entryFlags;  // bit 0: a placeholder note was added to a rest
+  std::uint8_t hostData1[2];
+  std::int16_t noteCount;  // 0 to 12 in a sound entry
+  EXNOTE notes[12];
+  std::uint8_t hostData2[10];
+};
+
+// The frame of entries that the frame-level host functions (FX_LoadTGF,
+// FX_SaveTGF, FX_InsertEXENTRY, ...) take first. The host allocates the entries.
+struct EFRAME {
+  std::uint8_t hostData[14];
+  EXENTRY* entries;
+  std::int16_t entryCount;
+};
+#pragma pack(pop)
+
+constexpr int EXENTRY_MAX_NOTES = 12;
+constexpr std::uint8_t EXENTRY_RESTNOTE_ADDED = 0x01;
+constexpr std::uint32_t EXNOTE_RESTNOTE = 0x80000000u;
+constexpr int EXNOTE_ID_SHIFT = 16;
+constexpr std::uint32_t EXNOTE_ID_MASK = 0x1Fu << EXNOTE_ID_SHIFT;
 
 static_assert(sizeof(EREGION) == 20);
 static_assert(offsetof(EREGION, instrumentList) == 0);
@@ -117,5 +167,21 @@ static_assert(offsetof(EDataKey, owner) == 0);
 static_assert(offsetof(EDataKey, index) == 2);
 
 static_assert(sizeof(FX_TEXTMETRICS) == 80);
+
+static_assert(sizeof(EDTFretInstrument25_3) == 252);
+static_assert(pf_DP == 0x70664450u && pf_SI == 0x70665349u && pf_MS == 0x70664D53u && pf_05 == 0x70663035u);
+static_assert(FX_SourceTag('O', 'A') == 0x6F744F41u);
+
+static_assert(sizeof(EXNOTE) == 10);
+static_assert(offsetof(EXNOTE, noteId) == 4);
+static_assert(offsetof(EXNOTE, noteFlags) == 6);
+static_assert(sizeof(EXENTRY) == 146);
+static_assert(offsetof(EXENTRY, entryFlags) == 11);
+static_assert(offsetof(EXENTRY, noteCount) == 14);
+static_assert(offsetof(EXENTRY, notes) == 16);
+static_assert(sizeof(EXENTRY::notes) == 120);
+static_assert(sizeof(EFRAME) == 24);
+static_assert(offsetof(EFRAME, entries) == 14);
+static_assert(offsetof(EFRAME, entryCount) == 22);
 
 #endif  // FRAME_HOST_FX_TYPES_H
