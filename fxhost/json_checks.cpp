@@ -74,6 +74,20 @@ const json& Required(const json& object, const std::string& at, const char* key)
   return *it;
 }
 
+std::optional<std::uint32_t> HexNumber(std::string_view text) {
+  if (text.size() < 3 || text.size() > 10 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return {};
+  std::uint32_t number = 0;
+  for (char c : text.substr(2)) {
+    const int digit = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
+    if (digit < 0) return {};
+    number = number * 16 + static_cast<std::uint32_t>(digit);
+  }
+  return number;
+}
+
 // nlohmann's message reads "[json.exception.parse_error.101] parse error at
 // line 3, column 14: syntax error while parsing ..."; keep the place and the reason.
 Refusal SyntaxRefusal(const json::parse_error& error) {

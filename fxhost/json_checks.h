@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -48,6 +49,9 @@ void CheckKeys(const json& object, const std::string& at, const std::vector<std:
 
 // The value of key in the object at `at`; refused where it is missing.
 const json& Required(const json& object, const std::string& at, const char* key);
+
+// The number a text "0x" and one to eight hex digits spells, or none.
+std::optional<std::uint32_t> HexNumber(std::string_view text);
 
 // nlohmann's syntax error as a place ("line L, column C") and a reason.
 Refusal SyntaxRefusal(const json::parse_error& error);

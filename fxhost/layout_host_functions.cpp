@@ -25,16 +25,16 @@ constexpr std::uint32_t kLayoutTags[] = {
 bool IsNewHost() { return HostVersion() >= kNewStaffSystemHostVersion; }
 
 // A record as the host hands it out: its bytes and their number.
-struct RecordBytes {
+struct LayoutRecordBytes {
   std::array<unsigned char, sizeof(EDTStaffSpec)> bytes{};
   int size = 0;
 };
-static_assert(sizeof(EDTMeasureSpec) <= sizeof(RecordBytes::bytes));
+static_assert(sizeof(EDTMeasureSpec) <= sizeof(LayoutRecordBytes::bytes));
 
 template <typename Record>
-RecordBytes Bytes(const Record& record) {
-  static_assert(sizeof(Record) <= sizeof(RecordBytes::bytes));
-  RecordBytes out;
+LayoutRecordBytes Bytes(const Record& record) {
+  static_assert(sizeof(Record) <= sizeof(LayoutRecordBytes::bytes));
+  LayoutRecordBytes out;
   std::memcpy(out.bytes.data(), &record, sizeof record);
   out.size = static_cast<int>(sizeof record);
   return out;
@@ -69,8 +69,8 @@ EDTInstrumentUsed KeptEntry(const EDTInstrumentUsed& entry) {
 
 // The record the key names, as the host hands it out to a caller of that
 // interface version; none when the layout has no such record.
-std::optional<RecordBytes> FindRecord(const Document& document, std::uint32_t tag, const EDataKey& key,
-                                      int version) {
+std::optional<LayoutRecordBytes> FindRecord(const Document& document, std::uint32_t tag, const EDataKey& key,
+                                            int version) {
   const LayoutModel& layout = document.Layout();
   const int owner = key.owner;
   if (tag == ot_INSTRUMENTUSED) {
@@ -94,7 +94,7 @@ std::optional<RecordBytes> FindRecord(const Document& document, std::uint32_t ta
   }
   if (tag == ot_PAGESPEC) {
     const LayoutPage* page = Numbered(layout.pages, owner);
-    return page == nullptr ? std::nullopt : std::optional<RecordBytes>(Bytes(page->spec));
+    return page == nullptr ? std::nullopt : std::optional<LayoutRecordBytes>(Bytes(page->spec));
   }
   if (tag == ot_STAFFSPEC) {
     if (!layout.HasStaff(owner)) return std::nullopt;
@@ -188,7 +188,7 @@ bool IsLayoutTag(std::uint32_t tag) {
 short LoadLayoutRecord(std::uint32_t tag, EDataKey* key, void* data, int* size, int version) {
   const std::string sizeBefore = HostCallTraceOn() ? SizeText(size) : std::string();
   const Document* document = CurrentDocument();
-  std::optional<RecordBytes> record;
+  std::optional<LayoutRecordBytes> record;
   if (key != nullptr && document != nullptr) record = FindRecord(*document, tag, *key, version);
   short result = 0;
   if (record) {
@@ -212,7 +212,7 @@ short SaveLayoutRecord(std::uint32_t tag, EDataKey* key, const void* data, int s
   Document* document = CurrentDocument();
   short result = 0;
   if (key != nullptr && data != nullptr && document != nullptr) {
-    const std::optional<RecordBytes> record = FindRecord(*document, tag, *key, version);
+    const std::optional<LayoutRecordBytes> record = FindRecord(*document, tag, *key, version);
     if (record && size == record->size && Store(*document, tag, *key, data, size)) result = 1;
   }
   if (HostCallTraceOn()) {

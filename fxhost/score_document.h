@@ -1,6 +1,7 @@
 // The score that the simulated host serves to a plug-in: measures with their
-// durations, the tempo records of each measure, the current selection, and
-// the score's layout.
+// durations, the tempo records of each measure, the host's other data records
+// and the entries of each staff's measures, the current selection, and the
+// score's layout.
 //
 // Measures are numbered from 1. Tempo records are kept per owner (the key's
 // owner field, a measure number) in index order; a record whose owner is not a
@@ -20,8 +21,10 @@
 #include <vector>
 
 #include "frame/host/fx_types.h"
+#include "fxhost/entry_store.h"
 #include "fxhost/fxhost_export.h"
 #include "fxhost/layout_model.h"
+#include "fxhost/record_store.h"
 
 namespace fxhost {
 
@@ -99,6 +102,12 @@ class FXHOST_API Document {
   LayoutModel& MutableLayout();
   bool HasOwnLayout() const { return layout_.has_value(); }
   void SetLayout(LayoutModel layout) { layout_ = std::move(layout); }
+  // The host's other data records, by tag, owner and index.
+  RecordStore& Records() { return records_; }
+  const RecordStore& Records() const { return records_; }
+  // The entries of each staff slot's measures.
+  EntryStore& Entries() { return entries_; }
+  const EntryStore& Entries() const { return entries_; }
 
  private:
   std::vector<EDTTempo>* MutableRecords(std::uint16_t owner);
@@ -114,6 +123,8 @@ class FXHOST_API Document {
   std::optional<LayoutModel> layout_;
   mutable std::optional<LayoutModel> default_layout_;  // for default_layout_measures_ measures
   mutable int default_layout_measures_ = -1;
+  RecordStore records_;
+  EntryStore entries_;
 };
 
 }  // namespace fxhost

@@ -9,9 +9,11 @@
 #include <optional>
 #include <vector>
 
+#include "fxhost/entry_section.h"
 #include "fxhost/file_io.h"
 #include "fxhost/json_checks.h"
 #include "fxhost/layout_file.h"
+#include "fxhost/record_section.h"
 
 namespace fxhost {
 
@@ -238,8 +240,20 @@ struct TopLevelKey {
   std::optional<std::string> (*write)(const Document& document);  // the value's JSON text; none: left out
 };
 constexpr TopLevelKey kTopLevelKeys[] = {
-    {"measures", true, &ReadMeasures, &WriteMeasures}, {"tempo", false, &ReadTempo, &WriteTempo},
-    {"screens", false, &ReadScreens, &WriteScreens},   {"menuBar", false, &ReadMenuBar, &WriteMenuBar},
+    {"measures", true, &ReadMeasures, &WriteMeasures},
+    {"tempo", false, &ReadTempo, &WriteTempo},
+    {"records", false,
+     [](const json& value, const std::string& at, ReadContext& context) {
+       ReadRecordSection(value, at, context.document, &Describe);
+     },
+     &WriteRecordSection},
+    {"entries", false,
+     [](const json& value, const std::string& at, ReadContext& context) {
+       ReadEntrySection(value, at, context.document, &Describe);
+     },
+     &WriteEntrySection},
+    {"screens", false, &ReadScreens, &WriteScreens},
+    {"menuBar", false, &ReadMenuBar, &WriteMenuBar},
     {"layout", false, &ReadLayout, &WriteLayout},  // after "measures", which it is checked against
 };
 

@@ -14,7 +14,10 @@
 // height in points. "layout" (optional) is the score's layout of staves,
 // staff systems and pages (fxhost/layout_file.h); a score without it has the
 // default layout, and is written without it while nothing changes that
-// layout. Unknown keys are refused, so that a misspelt key cannot go unnoticed.
+// layout. "records" (optional) lists the host's other data records by tag,
+// owner and index (fxhost/record_section.h), "entries" (optional) the notes
+// and rests of each staff slot's measures (fxhost/entry_section.h). Unknown
+// keys are refused, so that a misspelt key cannot go unnoticed.
 //
 // A file that does not follow this is refused as a whole with a message
 // "<file>: <place>: <what is wrong>", the place being a JSON pointer

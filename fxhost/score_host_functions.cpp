@@ -10,6 +10,7 @@
 #include "fxhost/host_call_text.h"
 #include "fxhost/host_state.h"
 #include "fxhost/layout_host_functions.h"
+#include "fxhost/record_host_functions.h"
 #include "fxhost/score_document.h"
 
 using fxhost::CurrentDocument;
@@ -80,6 +81,7 @@ FXHOST_API short FX_GetCurERegions(void* regions, void* selection, void* extra, 
 FXHOST_API short FX_LoadEData(unsigned int tag, EDataKey* key, void* data, int* size, int version) {
   fxhost::CountHostCall();
   if (fxhost::IsLayoutTag(tag)) return fxhost::LoadLayoutRecord(tag, key, data, size, version);
+  if (tag != ot_TEMPO) return fxhost::records::Load(CurrentDocument(), tag, key, data, size, version);
   const std::string sizeBefore = HostCallTraceOn() ? SizeText(size) : std::string();
   const fxhost::Document* document = CurrentDocument();
   const EDTTempo* record = nullptr;
@@ -109,6 +111,7 @@ FXHOST_API short FX_LoadEData(unsigned int tag, EDataKey* key, void* data, int* 
 
 FXHOST_API short FX_CreateEData(unsigned int tag, EDataKey* key, void* data, int size, int version) {
   fxhost::CountHostCall();
+  if (tag != ot_TEMPO) return fxhost::records::Create(CurrentDocument(), tag, key, data, size, version);
   const std::string keyBefore = HostCallTraceOn() ? KeyText(key) : std::string();
   fxhost::Document* document = CurrentDocument();
   short result = 0;
@@ -136,6 +139,7 @@ FXHOST_API short FX_CreateEData(unsigned int tag, EDataKey* key, void* data, int
 FXHOST_API short FX_SaveEData(unsigned int tag, EDataKey* key, const void* data, int size, int version) {
   fxhost::CountHostCall();
   if (fxhost::IsLayoutTag(tag)) return fxhost::SaveLayoutRecord(tag, key, data, size, version);
+  if (tag != ot_TEMPO) return fxhost::records::Save(CurrentDocument(), tag, key, data, size, version);
   fxhost::Document* document = CurrentDocument();
   short result = 0;
   if (tag == ot_TEMPO && key != nullptr && data != nullptr && size == kTempoRecordSize &&
@@ -153,6 +157,7 @@ FXHOST_API short FX_SaveEData(unsigned int tag, EDataKey* key, const void* data,
 
 FXHOST_API short FX_DeleteEData(unsigned int tag, EDataKey* key, int version) {
   fxhost::CountHostCall();
+  if (tag != ot_TEMPO) return fxhost::records::Delete(CurrentDocument(), tag, key, version);
   fxhost::Document* document = CurrentDocument();
   short result = 0;
   if (tag == ot_TEMPO && key != nullptr && document != nullptr) {

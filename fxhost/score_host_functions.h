@@ -12,12 +12,12 @@
 //   FX_DeleteEData         remove; the records after it move down one index
 //
 // FX_LoadEData and FX_SaveEData hand the layout's records to
-// fxhost/layout_host_functions.h.
+// fxhost/layout_host_functions.h. The four serve every other tag from the
+// document's record store, as fxhost/record_host_functions.h describes.
 //
-// Every one of them answers 0 (failure) to anything it cannot serve: an
-// unknown tag, a null key or record, a size other than the record's, an owner
-// or index that holds no record. None of them writes through a pointer it was
-// not given.
+// Every one of them answers 0 (failure) to anything it cannot serve: a null
+// key or record, a size other than the record's, an owner or index that
+// holds no record. None of them writes through a pointer it was not given.
 #ifndef FXHOST_SCORE_HOST_FUNCTIONS_H
 #define FXHOST_SCORE_HOST_FUNCTIONS_H
 

@@ -96,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
             "score.json: top level: expected an object with \"measures\" and \"tempo\", found an array"},
         RefusalCase{"MissingMeasures", "{\"tempo\": []}", "score.json: top level: missing key \"measures\""},
         RefusalCase{"UnknownTopLevelKey", "{\"measures\": [], \"tempos\": []}",
-                    "score.json: /tempos: unknown key \"tempos\" (expected one of: measures, tempo, screens, "
-                    "menuBar, layout)"},
+                    "score.json: /tempos: unknown key \"tempos\" (expected one of: measures, tempo, records, "
+                    "entries, screens, menuBar, layout)"},
         RefusalCase{"ScreenWithoutArea",
                     "{\"measures\": [], \"screens\": [{\"x\": 0, \"y\": 0, \"width\": 0, \"height\": 900}]}",
                     "score.json: /screens/0/width: expected a number from 1 to 1000000, found 0"},

@@ -137,7 +137,7 @@ TEST_F(HostFunctions, CreateRefusesWhatItCannotStore) {
                            Attempt{"long record", ot_TEMPO, {1, -1}, true, true, 13},
                            Attempt{"no record", ot_TEMPO, {1, -1}, true, false, 12},
                            Attempt{"no key", ot_TEMPO, {1, -1}, false, true, 12},
-                           Attempt{"unknown tag", 0x12345678u, {1, -1}, true, true, 12},
+                           Attempt{"composite tag, never the host's", pf_DP, {1, -1}, true, true, 12},
                            Attempt{"owner 0", ot_TEMPO, {0, -1}, true, true, 12},
                            Attempt{"index past the count", ot_TEMPO, {1, 3}, true, true, 12},
                            Attempt{"index below -1", ot_TEMPO, {1, -2}, true, true, 12}}) {
