@@ -9,9 +9,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include "fxhost/cli/frame_command.h"
 #include "fxhost/cli/host_session.h"
 #include "fxhost/cli/layout_command.h"
 #include "fxhost/cli/plugin_module.h"
+#include "fxhost/cli/record_command.h"
 #include "fxhost/cli/run_command.h"
 #include "fxhost/cli/run_options.h"
 #include "fxhost/cli/show_command.h"
@@ -73,7 +75,7 @@ void PrintStart(const PluginModule& module, const std::string& family, const Sta
             << "\n";
 }
 
-// fxhost's command line: the global options and the three commands.
+// fxhost's command line: the global options and the commands.
 struct CommandLine {
   CommandLine();
   CommandLine(const CommandLine&) = delete;
@@ -94,6 +96,10 @@ struct CommandLine {
   ShowOptions showOptions;
   CLI::App* session = nullptr;
   std::string sessionFile;
+  CLI::App* record = nullptr;
+  RecordOptions recordOptions;
+  CLI::App* frame = nullptr;
+  FrameOptions frameOptions;
 };
 
 CommandLine::CommandLine() {
@@ -149,6 +155,15 @@ CommandLine::CommandLine() {
   session = app.add_subcommand(
       "session", "Run several invocations in one host process, one per line of a file (options of 'run')");
   session->add_option("file", sessionFile, "Session file; '#' starts a comment")->required();
+
+  record = app.add_subcommand(
+      "record",
+      "Load a host record through the plug-in's record binding (composite records included), and save it");
+  AddRecordOptions(*record, recordOptions);
+  frame = app.add_subcommand(
+      "frame",
+      "Load a measure's entries through the plug-in's frame bindings, which normalise them, and save them");
+  AddFrameOptions(*frame, frameOptions);
 }
 
 // Empty when the command line was read; else the exit status (help shown,
@@ -231,6 +246,8 @@ int Main(int argc, char** argv) {
   RunContext context(host, WindowOverrides{g.screens, g.menuBar}, std::cout, std::cerr);
   if (cli.info->parsed()) return Info(context, cli, **module, start, host);
   if (cli.run->parsed()) return context.Run(cli.runOptions);
+  if (cli.record->parsed()) return RunRecordCommand(cli.recordOptions, **module, std::cout, std::cerr);
+  if (cli.frame->parsed()) return RunFrameCommand(cli.frameOptions, **module, std::cout, std::cerr);
   return RunSessionFile(context, cli.sessionFile);
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "fxhost/host_call_text.h"
+#include "fxhost/record_text.h"
 
 namespace fxhost {
 
@@ -20,21 +21,16 @@ bool IsHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) !=
 int HexValue(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
 
 std::uint32_t ReadTag(const json& value, const std::string& at, json_checks::Describer describe) {
-  const std::string expected =
-      "a tag is four characters such as \"otOA\", or a number such as \"0x4F156649\"";
   if (value.is_number_integer()) {
     return static_cast<std::uint32_t>(json_checks::IntegerIn(value, at, 0, 0xFFFFFFFF, describe));
   }
-  if (!value.is_string()) throw Refusal{at, "expected a tag (" + expected + "), found " + describe(value)};
-  const std::string text = value.get<std::string>();
-  if (text.size() == 4) {
-    for (char c : text) {
-      if (c < 0x20 || c > 0x7E) throw Refusal{at, json(text).dump() + " is no tag: " + expected};
-    }
-    return FX_FOURCC(text[0], text[1], text[2], text[3]);
+  if (!value.is_string()) {
+    throw Refusal{at,
+                  "expected a tag (four characters such as \"otOA\", or a number), found " + describe(value)};
   }
-  if (const auto number = json_checks::HexNumber(text)) return *number;
-  throw Refusal{at, json(text).dump() + " is no tag: " + expected};
+  const Result<std::uint32_t> tag = ParseTag(value.get<std::string>());
+  if (!tag) throw Refusal{at, tag.error()};
+  return *tag;
 }
 
 RecordBytes ReadWords(const json& value, const std::string& at, json_checks::Describer describe) {

@@ -2,7 +2,23 @@
 
 #include <cstring>
 
+#include "fxhost/json_checks.h"
+
 namespace fxhost {
+
+Result<std::uint32_t> ParseTag(std::string_view text) {
+  const std::string expected =
+      "a tag is four characters such as \"otOA\", or a number such as \"0x4F156649\"";
+  if (text.size() == 4) {
+    for (char c : text) {
+      if (c < 0x20 || c > 0x7E)
+        return Fail(nlohmann::json(std::string(text)).dump() + " is no tag: " + expected);
+    }
+    return FX_FOURCC(text[0], text[1], text[2], text[3]);
+  }
+  if (const auto number = json_checks::HexNumber(text)) return *number;
+  return Fail(nlohmann::json(std::string(text)).dump() + " is no tag: " + expected);
+}
 
 std::string RecordBytesText(std::span<const std::uint8_t> bytes) {
   constexpr std::size_t kWordsShown = 8;

@@ -1,0 +1,57 @@
+#include "fxhost/cli/score_command.h"
+
+#include <filesystem>
+#include <ostream>
+
+#include "fxhost/host_state.h"
+#include "fxhost/score_file.h"
+
+namespace fxhost::cli {
+
+void AddScoreCommandOptions(CLI::App& command, ScoreCommandOptions& o) {
+  command.add_option("--score", o.score, "Score file (JSON) to open")->required();
+  command.add_option("--out", o.out, "Write the score document to this file afterwards");
+  command.add_flag("--in-place", o.inPlace, "Allow --out to overwrite the --score file");
+  command.add_flag("--trace", o.trace, "Print every host call the plug-in makes");
+}
+
+Result<std::unique_ptr<ScoreCommand>> ScoreCommand::Open(const ScoreCommandOptions& options) {
+  std::error_code ec;
+  if (!options.out.empty() && !options.inPlace &&
+      std::filesystem::equivalent(options.out, options.score, ec)) {
+    return Fail("--out " + options.out + " is the score file itself; add --in-place to overwrite it");
+  }
+  ScoreReadResult read = ReadScoreFile(options.score);
+  if (!read.document) return Fail(read.error);
+  std::unique_ptr<ScoreCommand> command(new ScoreCommand(options, std::move(read.document)));
+  SetCurrentDocument(command->document_.get());
+  return command;
+}
+
+ScoreCommand::~ScoreCommand() {
+  SetHostCallTrace(false);
+  SetCurrentDocument(nullptr);
+}
+
+void ScoreCommand::StartCalls() {
+  ClearHostCallTrace();
+  ResetHostCallCount();
+  SetHostCallTrace(options_.trace);
+}
+
+void ScoreCommand::EndCalls(std::ostream& log) {
+  SetHostCallTrace(false);
+  if (!options_.trace) return;
+  log << "\nHost calls (" << HostCallTrace().size() << "):\n";
+  for (const std::string& line : HostCallTrace()) log << "  " << line << "\n";
+}
+
+Status ScoreCommand::WriteOut(std::ostream& log) const {
+  if (options_.out.empty()) return {};
+  std::string error;
+  if (!WriteScoreFile(*document_, options_.out, &error)) return Fail(error);
+  log << "Score written to " << options_.out << "\n";
+  return {};
+}
+
+}  // namespace fxhost::cli
