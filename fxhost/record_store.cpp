@@ -19,7 +19,9 @@ bool IsCompositeTag(std::uint32_t tag) {
 
 std::string RecordSizeRule::Describe() const {
   if (minimum == maximum) return std::to_string(minimum) + " bytes";
-  if (maximum == RecordStore::kMaxRecordBytes) return "at least " + std::to_string(minimum) + " bytes";
+  if (maximum == RecordStore::kMaxRecordBytes && minimum > 1) {
+    return "at least " + std::to_string(minimum) + " bytes";
+  }
   return std::to_string(minimum) + " to " + std::to_string(maximum) + " bytes";
 }
 
