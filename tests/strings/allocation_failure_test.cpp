@@ -1,11 +1,10 @@
 // Fails the n-th heap allocation of a conversion, for every n that the
 // conversion reaches, and checks that the failure reaches the caller and that
 // nothing made before it stays behind: neither heap blocks nor platform
-// objects. This program replaces the global operator new for that.
+// objects. This program replaces the global operator new for that
+// (tests/support/failing_allocation.h).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <functional>
 #include <new>
 #include <string>
@@ -13,36 +12,7 @@
 #include "platform/cf_base.h"
 #include "strings/uni_string_util.h"
 #include "strings/var_string.h"
-
-namespace {
-
-std::atomic<long> gFailAt{0};  // 0: never fail; n: fail the n-th allocation from now
-std::atomic<long> gAllocations{0};
-std::atomic<long> gLiveBlocks{0};
-
-void* Allocate(std::size_t n) {
-  const long count = gAllocations.fetch_add(1) + 1;
-  if (gFailAt.load() != 0 && count == gFailAt.load()) throw std::bad_alloc();
-  void* p = std::malloc(n == 0 ? 1 : n);
-  if (p == nullptr) throw std::bad_alloc();
-  gLiveBlocks.fetch_add(1);
-  return p;
-}
-
-void Free(void* p) noexcept {
-  if (p == nullptr) return;
-  gLiveBlocks.fetch_sub(1);
-  std::free(p);
-}
-
-}  // namespace
-
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void operator delete(void* p) noexcept { Free(p); }
-void operator delete[](void* p) noexcept { Free(p); }
-void operator delete(void* p, std::size_t) noexcept { Free(p); }
-void operator delete[](void* p, std::size_t) noexcept { Free(p); }
+#include "tests/support/failing_allocation.h"
 
 namespace {
 
@@ -61,18 +31,17 @@ TEST_P(AllocationFailureTest, ReleasesEverythingOnEveryFailurePath) {
   int failures = 0;
   for (long n = 1;; ++n) {
     ASSERT_LT(n, 100) << "the operation never completed";
-    const long blocks = gLiveBlocks.load();
+    const long blocks = failing_allocation::LiveBlocks();
     const long objects = FXPlatform_LiveObjectCount();
     bool threw = false;
-    gAllocations = 0;
-    gFailAt = n;
+    failing_allocation::FailAt(n);
     try {
       op.run();
     } catch (const std::bad_alloc&) {
       threw = true;
     }
-    gFailAt = 0;
-    EXPECT_EQ(gLiveBlocks.load(), blocks) << "heap blocks left after failing allocation " << n;
+    failing_allocation::FailAt(0);
+    EXPECT_EQ(failing_allocation::LiveBlocks(), blocks) << "heap blocks left after failing allocation " << n;
     EXPECT_EQ(FXPlatform_LiveObjectCount(), objects) << "objects left after failing allocation " << n;
     if (!threw) break;  // n passed the operation's last allocation
     ++failures;
