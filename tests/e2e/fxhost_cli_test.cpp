@@ -307,4 +307,112 @@ TEST_F(FxhostCli, LayoutShowsWhatThePluginsToolboxReadsFromTheLayoutSection) {
       << refused.err;
 }
 
+// ---- the record and frame commands, on the example score with source records ----
+
+std::string ExampleScore() { return EXAMPLE_RECORDS_SCORE; }
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(FxhostCli, RecordAssemblesACompositeFromTheScoresSourceRecords) {
+  const auto run = Fxhost("record --score " + ExampleScore() + " pfDP --trace");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(Has(
+      run.out, "FX_LoadEData('pfDP', {0, 0}, 72 bytes) -> 1, count now 72; the plug-in made 17 host calls"))
+      << run.out;
+  // Offsets 0..6 hold OA words 0, 1, 4, 5; 8..12 ON words 1, 2, 3; 14, 16 OB {0, 1} words 4, 5.
+  EXPECT_TRUE(Has(run.out, "       0     10     11     14     15     21     22     23     44")) << run.out;
+  EXPECT_TRUE(Has(
+      run.out,
+      "Host calls (17):\n  FX_LoadEData('otOA', {0, 0}, buffer, 12, 0x1B200000) -> 1 [10 11 12 13 14 15]\n"
+      "  FX_LoadEData('otON', {0, 0}, buffer, 12, 0x1B200000) -> 1"))
+      << run.out;
+}
+
+TEST_F(FxhostCli, RecordSaveStoresOnlyTheChangedSourceRecord) {
+  const std::string out = (dir_ / "out.json").string();
+  const auto run = Fxhost("record --score " + ExampleScore() + " pfMS --set 12=0 --set 74=999 --out " + out);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  // The inverted field at 12 (OB {0, 0} word 3 is 0, so it loaded as 1) stores 1;
+  // bytes 74..75 go to PG word 3 and nowhere else.
+  EXPECT_TRUE(Has(run.out,
+                  "The save changed 2 host records:\n"
+                  "  'otOB' {0, 0}: [30 31 32 0 34 35] -> [30 31 32 1 34 35]\n"
+                  "  'otPG' {65534, 0}: [340 341 342 343 344 345] -> [340 341 342 999 344 345]\n"))
+      << run.out;
+  EXPECT_TRUE(Has(ReadText(out),
+                  R"({"tag": "otPG", "owner": 65534, "index": 0, "words": [340, 341, 342, 999, 344, 345]})"));
+  EXPECT_TRUE(Has(ReadText(ExampleScore()), "[340, 341, 342, 343, 344, 345]")) << "the input stays";
+
+  const auto unchanged = Fxhost("record --score " + out + " pfMS --set 74=999");
+  EXPECT_TRUE(Has(unchanged.out, "The save changed 0 host records.")) << unchanged.out;
+}
+
+TEST_F(FxhostCli, RecordOfALaterLayoutLoadsAsTheFixedSizeRecord) {
+  const auto run = Fxhost("record --score " + ExampleScore() + " 0x4F156649 --key 1,0 --trace");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  // The host holds 256 bytes; it copies the 252 asked for and answers 0, the binding judges by the bytes.
+  EXPECT_TRUE(Has(run.out, "FX_LoadEData(0x4F156649, {1, 0}, 252 bytes) -> 1")) << run.out;
+  EXPECT_TRUE(Has(run.out, "-> 0 (a record of 256 bytes; 252 copied)")) << run.out;
+}
+
+TEST_F(FxhostCli, FrameShowsTheEntriesTheBindingsNormalised) {
+  const std::string out = (dir_ / "out.json").string();
+  const auto run = Fxhost("frame --score " + ExampleScore() + " --measure 1 --trace --out " + out);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(Has(run.out,
+                  "as the host stored them:\n"
+                  "      0  flags 0x00  6 [0x00060000] 7 [0x00070000] 5 [0x00050000]\n"
+                  "      1  flags 0x00  4 [0x00040000] 5 [0x00050000] 3 [0x00030000]\n"
+                  "      2  flags 0x01  0 [0x80000000]\n"))
+      << run.out;
+  EXPECT_TRUE(Has(
+      run.out,
+      "FX_SaveTGF(frame (3 entries: [6 7 5] [4 5 3] [r]), 0, 0x1B200000) -> 1 stored as slot 1 measure 1"))
+      << run.out;
+  EXPECT_TRUE(Has(ReadText(out),
+                  R"({"measure": 1, "slot": 1, "flags": 1, "notes": [{"id": 0, "flags": "0x80000000"}]})"));
+
+  const auto without = Fxhost("frame --score " + ExampleScore() + " --measure 1 --rest-notes off");
+  EXPECT_TRUE(Has(without.out, "      2  flags 0x00  rest\n")) << without.out;
+}
+
+struct BadFileCase {
+  const char* name;
+  const char* record;
+  const char* says;
+};
+
+class FxhostBadRecords : public FxhostCli, public ::testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(FxhostBadRecords, AreRefusedInOneLineAndNothingIsWritten) {
+  const std::string score =
+      Write("bad.json", std::string(R"({"measures": [4096], "records": [)") + GetParam().record + "]}");
+  const std::string out = (dir_ / "out.json").string();
+  for (const std::string& command :
+       {"run --score " + score + " --select 1 --start q=60 --stop q=90 --out " + out,
+        "record --score " + score + " otOA --set 0=1 --out " + out}) {
+    const auto run = Fxhost(command);
+    EXPECT_EQ(run.exit_code, 2) << command;
+    EXPECT_TRUE(Has(run.err, "fxhost: " + score + ": " + GetParam().says)) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_FALSE(fs::exists(out));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FxhostBadRecords,
+    ::testing::Values(
+        BadFileCase{"WrongSize", R"({"tag": "otOA", "owner": 0, "index": 0, "words": [1, 2, 3]})",
+                    "/records/0/words: a record of 'otOA' holds 12 bytes, not 6"},
+        BadFileCase{"UnknownTagSpelling", R"({"tag": "otOAB", "owner": 0, "index": 0, "words": [1]})",
+                    "/records/0/tag: \"otOAB\" is no tag"},
+        BadFileCase{"KeyOutOfRange", R"({"tag": "otOA", "owner": 0, "index": 40000, "words": [1]})",
+                    "/records/0/index: expected an integer from 0 to 32767, found 40000"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

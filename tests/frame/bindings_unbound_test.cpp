@@ -188,4 +188,38 @@ TEST(BundleMain, RefusesZeroCountOrNullPointerWithoutBinding) {
   EXPECT_EQ(GetFinaleBundleRef(), nullptr);
 }
 
+// The adapted bindings do their own part without a host: a composite record
+// is assembled from source records that all fail to load (every field 0) and
+// saved as a success; the fixed-size record is zeroed and, with no byte
+// received, a failure; a frame is normalised before the missing host.
+TEST(UnboundAdaptation, DoesItsOwnPartWithoutAHost) {
+  std::uint8_t bytes[32];
+  std::memset(bytes, 0xAB, sizeof bytes);
+  EDataKey key{0, 0};
+  int size = 0;
+  EXPECT_EQ(FX_LoadEData(pf_05, &key, bytes, &size, PDK_INTERFACE_VERSION), 1);
+  EXPECT_EQ(size, 24);
+  for (int i = 0; i < 24; ++i) EXPECT_EQ(bytes[i], 0) << i;
+  EXPECT_EQ(bytes[24], 0xAB);
+  EXPECT_EQ(FX_SaveEData(pf_05, &key, bytes, 24, PDK_INTERFACE_VERSION), 1);
+
+  std::vector<std::uint8_t> fixed(256, 0xAB);
+  size = 252;
+  EXPECT_EQ(FX_LoadEData(FX_TAG_FRETINSTRUMENT25_3, &key, fixed.data(), &size, PDK_INTERFACE_VERSION), 0);
+  EXPECT_EQ(fixed[251], 0);
+  EXPECT_EQ(fixed[252], 0xAB);
+
+  EXENTRY entry{};
+  entry.noteCount = 3;
+  entry.notes[0].noteId = 5;
+  entry.notes[2].noteId = 5;
+  EFRAME frame{};
+  frame.entries = &entry;
+  frame.entryCount = 1;
+  EXPECT_EQ(FX_SaveTGF(&frame, 0, PDK_INTERFACE_VERSION), 0);
+  EXPECT_EQ(std::int16_t{entry.notes[0].noteId}, 6);
+  EXPECT_EQ(std::int16_t{entry.notes[1].noteId}, 7);
+  EXPECT_EQ(std::int16_t{entry.notes[2].noteId}, 5);
+}
+
 }  // namespace
