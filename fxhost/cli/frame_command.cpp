@@ -81,7 +81,9 @@ void AddFrameOptions(CLI::App& command, FrameOptions& o) {
       ->check(CLI::Range(1, 32767));
   command.add_option("--insert", o.insert, "Insert a blank entry before this index (FX_InsertEXENTRY)");
   command.add_option("--delete", o.remove, "Delete the entry at this index (FX_DeleteEXENTRY)");
-  command.add_flag("--reduce", o.reduce, "Reduce the frame's entries (FX_ReduceEntries)");
+  command.add_flag(
+      "--reduce", o.reduce,
+      "Pass the frame through FX_ReduceEntries (the host then drops any entries beyond its count)");
   command
       .add_option("--rest-notes", o.restNotes,
                   "Set the plug-in's CanAddNoteRecordToRests first: on gives each rest a placeholder note "
