@@ -5,12 +5,13 @@
 
 #include "fxhost/host_state.h"
 #include "fxhost/score_file.h"
+#include "fxhost/score_formats.h"
 
 namespace fxhost::cli {
 
 void AddScoreCommandOptions(CLI::App& command, ScoreCommandOptions& o) {
-  command.add_option("--score", o.score, "Score file (JSON) to open")->required();
-  command.add_option("--out", o.out, "Write the score document to this file afterwards");
+  command.add_option("--score", o.score, "Score file to open (JSON, or MusicXML by its content)")->required();
+  command.add_option("--out", o.out, "Write the score document to this JSON file afterwards");
   command.add_flag("--in-place", o.inPlace, "Allow --out to overwrite the --score file");
   command.add_flag("--trace", o.trace, "Print every host call the plug-in makes");
 }
@@ -21,9 +22,18 @@ Result<std::unique_ptr<ScoreCommand>> ScoreCommand::Open(const ScoreCommandOptio
       std::filesystem::equivalent(options.out, options.score, ec)) {
     return Fail("--out " + options.out + " is the score file itself; add --in-place to overwrite it");
   }
-  ScoreReadResult read = ReadScoreFile(options.score);
-  if (!read.document) return Fail(read.error);
-  std::unique_ptr<ScoreCommand> command(new ScoreCommand(options, std::move(read.document)));
+  if (!options.out.empty()) {
+    const Result<ScoreFormat> format = OutputFormatOf(options.out);
+    if (!format) return format.failure();
+    // MusicXML carries a score's tempo, not the host's other records.
+    if (*format != ScoreFormat::kJson) {
+      return Fail("--out " + options.out + ": records and entries are kept in fxhost's JSON score files; " +
+                  "name the output .json");
+    }
+  }
+  Result<LoadedScore> read = LoadScoreFile(options.score);
+  if (!read) return read.failure();
+  std::unique_ptr<ScoreCommand> command(new ScoreCommand(options, std::move(read->document)));
   SetCurrentDocument(command->document_.get());
   return command;
 }

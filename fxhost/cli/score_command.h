@@ -36,8 +36,9 @@ Result<Function> Binding(const PluginModule& module, const char* name) {
 // The score as the host's current document while the command runs.
 class ScoreCommand {
  public:
-  // Opens the score and makes it the current document; refuses an --out
-  // that is the score file itself without --in-place.
+  // Opens the score (JSON or MusicXML, by content) and makes it the current
+  // document; refuses an --out that is the score file itself without
+  // --in-place, or that does not name a JSON file.
   static Result<std::unique_ptr<ScoreCommand>> Open(const ScoreCommandOptions& options);
   ~ScoreCommand();
   ScoreCommand(const ScoreCommand&) = delete;

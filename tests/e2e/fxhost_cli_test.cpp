@@ -350,6 +350,13 @@ TEST_F(FxhostCli, RecordSaveStoresOnlyTheChangedSourceRecord) {
 
   const auto unchanged = Fxhost("record --score " + out + " pfMS --set 74=999");
   EXPECT_TRUE(Has(unchanged.out, "The save changed 0 host records.")) << unchanged.out;
+
+  // MusicXML keeps a score's tempo only: the records would be lost there.
+  const std::string xml = (dir_ / "out.musicxml").string();
+  const auto refused = Fxhost("record --score " + ExampleScore() + " pfMS --set 74=1 --out " + xml);
+  EXPECT_EQ(refused.exit_code, 2);
+  EXPECT_TRUE(Has(refused.err, "records and entries are kept in fxhost's JSON score files")) << refused.err;
+  EXPECT_FALSE(fs::exists(xml));
 }
 
 TEST_F(FxhostCli, RecordOfALaterLayoutLoadsAsTheFixedSizeRecord) {
