@@ -12,63 +12,66 @@ using json_checks::Child;
 using json_checks::json;
 using json_checks::Refusal;
 
-std::uint32_t ReadFlagsWord(const json& value, const std::string& at, json_checks::Describer describe) {
+std::uint32_t ReadFlagsWord(const json& value, const std::string& at) {
   if (value.is_string()) {
     if (const auto number = json_checks::HexNumber(value.get<std::string>())) return *number;
-    throw Refusal{at, "expected a flags word such as \"0x80000000\", found " + describe(value)};
+    throw Refusal{at, "expected a flags word such as \"0x80000000\", found " + json_checks::Describe(value)};
   }
-  return static_cast<std::uint32_t>(json_checks::IntegerIn(value, at, 0, 0xFFFFFFFF, describe));
+  return static_cast<std::uint32_t>(json_checks::IntegerIn(value, at, 0, 0xFFFFFFFF));
 }
 
-Note ReadNote(const json& value, const std::string& at, json_checks::Describer describe) {
+Note ReadNote(const json& value, const std::string& at) {
   Note note;
   if (value.is_object()) {
     json_checks::CheckKeys(value, at, {"id", "flags"});
-    note.id = static_cast<std::int16_t>(json_checks::IntegerIn(json_checks::Required(value, at, "id"),
-                                                               Child(at, "id"), -32768, 32767, describe));
-    if (value.contains("flags")) note.flags = ReadFlagsWord(value["flags"], Child(at, "flags"), describe);
+    note.id = static_cast<std::int16_t>(
+        json_checks::IntegerIn(json_checks::Required(value, at, "id"), Child(at, "id"), -32768, 32767));
+    if (value.contains("flags")) note.flags = ReadFlagsWord(value["flags"], Child(at, "flags"));
     return note;
   }
   if (!value.is_number_integer()) {
-    throw Refusal{at, "expected a note: its identifier, or {\"id\", \"flags\"}, found " + describe(value)};
+    throw Refusal{
+        at, "expected a note: its identifier, or {\"id\", \"flags\"}, found " + json_checks::Describe(value)};
   }
-  note.id = static_cast<std::int16_t>(json_checks::IntegerIn(value, at, -32768, 32767, describe));
+  note.id = static_cast<std::int16_t>(json_checks::IntegerIn(value, at, -32768, 32767));
   return note;
 }
 
 }  // namespace
 
-void ReadEntrySection(const json& value, const std::string& at, Document& document,
-                      json_checks::Describer describe) {
-  if (!value.is_array()) throw Refusal{at, "expected an array of entries, found " + describe(value)};
+void ReadEntrySection(const json& value, const std::string& at, Document& document) {
+  if (!value.is_array())
+    throw Refusal{at, "expected an array of entries, found " + json_checks::Describe(value)};
   std::map<FrameKey, std::vector<Entry>> frames;
   for (std::size_t i = 0; i < value.size(); ++i) {
     const json& item = value[i];
     const std::string itemAt = Child(at, i);
     if (!item.is_object()) {
-      throw Refusal{itemAt, "expected an entry {\"measure\", \"slot\", \"notes\"}, found " + describe(item)};
+      throw Refusal{itemAt, "expected an entry {\"measure\", \"slot\", \"notes\"}, found " +
+                                json_checks::Describe(item)};
     }
     json_checks::CheckKeys(item, itemAt, {"measure", "slot", "flags", "notes"});
     const json& measure = json_checks::Required(item, itemAt, "measure");
     if (document.MeasureCount() == 0) throw Refusal{Child(itemAt, "measure"), "the score has no measures"};
     FrameKey key;
     key.measure = static_cast<std::int16_t>(
-        json_checks::IntegerIn(measure, Child(itemAt, "measure"), 1, document.MeasureCount(), describe));
-    key.slot = static_cast<std::int16_t>(json_checks::IntegerIn(json_checks::Required(item, itemAt, "slot"),
-                                                                Child(itemAt, "slot"), 1, 32767, describe));
+        json_checks::IntegerIn(measure, Child(itemAt, "measure"), 1, document.MeasureCount()));
+    key.slot = static_cast<std::int16_t>(
+        json_checks::IntegerIn(json_checks::Required(item, itemAt, "slot"), Child(itemAt, "slot"), 1, 32767));
     Entry entry;
     if (item.contains("flags")) {
-      entry.flags = static_cast<std::uint8_t>(
-          json_checks::IntegerIn(item["flags"], Child(itemAt, "flags"), 0, 255, describe));
+      entry.flags =
+          static_cast<std::uint8_t>(json_checks::IntegerIn(item["flags"], Child(itemAt, "flags"), 0, 255));
     }
     const json& notes = json_checks::Required(item, itemAt, "notes");
     const std::string notesAt = Child(itemAt, "notes");
-    if (!notes.is_array()) throw Refusal{notesAt, "expected an array of notes, found " + describe(notes)};
+    if (!notes.is_array())
+      throw Refusal{notesAt, "expected an array of notes, found " + json_checks::Describe(notes)};
     if (notes.size() > static_cast<std::size_t>(EXENTRY_MAX_NOTES)) {
       throw Refusal{notesAt, std::to_string(notes.size()) + " notes: an entry holds at most 12"};
     }
     for (std::size_t k = 0; k < notes.size(); ++k)
-      entry.notes.push_back(ReadNote(notes[k], Child(notesAt, k), describe));
+      entry.notes.push_back(ReadNote(notes[k], Child(notesAt, k)));
     std::vector<Entry>& frame = frames[key];
     if (frame.size() >= static_cast<std::size_t>(EntryStore::kMaxEntries)) {
       throw Refusal{itemAt, "slot " + std::to_string(key.slot) + " of measure " +

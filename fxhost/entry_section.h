@@ -29,8 +29,7 @@ namespace fxhost {
 
 // Reads the section into the document's entries (the measures must have
 // been read); a fault throws json_checks::Refusal at its place.
-void ReadEntrySection(const json_checks::json& value, const std::string& at, Document& document,
-                      json_checks::Describer describe);
+void ReadEntrySection(const json_checks::json& value, const std::string& at, Document& document);
 // The section's JSON text, or none when the document holds no entries.
 std::optional<std::string> WriteEntrySection(const Document& document);
 

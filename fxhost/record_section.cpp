@@ -20,33 +20,35 @@ bool IsHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) !=
 
 int HexValue(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
 
-std::uint32_t ReadTag(const json& value, const std::string& at, json_checks::Describer describe) {
+std::uint32_t ReadTag(const json& value, const std::string& at) {
   if (value.is_number_integer()) {
-    return static_cast<std::uint32_t>(json_checks::IntegerIn(value, at, 0, 0xFFFFFFFF, describe));
+    return static_cast<std::uint32_t>(json_checks::IntegerIn(value, at, 0, 0xFFFFFFFF));
   }
   if (!value.is_string()) {
-    throw Refusal{at,
-                  "expected a tag (four characters such as \"otOA\", or a number), found " + describe(value)};
+    throw Refusal{at, "expected a tag (four characters such as \"otOA\", or a number), found " +
+                          json_checks::Describe(value)};
   }
   const Result<std::uint32_t> tag = ParseTag(value.get<std::string>());
   if (!tag) throw Refusal{at, tag.error()};
   return *tag;
 }
 
-RecordBytes ReadWords(const json& value, const std::string& at, json_checks::Describer describe) {
-  if (!value.is_array()) throw Refusal{at, "expected an array of 16-bit words, found " + describe(value)};
+RecordBytes ReadWords(const json& value, const std::string& at) {
+  if (!value.is_array())
+    throw Refusal{at, "expected an array of 16-bit words, found " + json_checks::Describe(value)};
   RecordBytes bytes;
   for (std::size_t i = 0; i < value.size(); ++i) {
     const auto word =
-        static_cast<std::uint16_t>(json_checks::IntegerIn(value[i], Child(at, i), -32768, 65535, describe));
+        static_cast<std::uint16_t>(json_checks::IntegerIn(value[i], Child(at, i), -32768, 65535));
     const auto* raw = reinterpret_cast<const std::uint8_t*>(&word);
     bytes.insert(bytes.end(), raw, raw + 2);
   }
   return bytes;
 }
 
-RecordBytes ReadHex(const json& value, const std::string& at, json_checks::Describer describe) {
-  if (!value.is_string()) throw Refusal{at, "expected a text of hex digits, found " + describe(value)};
+RecordBytes ReadHex(const json& value, const std::string& at) {
+  if (!value.is_string())
+    throw Refusal{at, "expected a text of hex digits, found " + json_checks::Describe(value)};
   const std::string text = value.get<std::string>();
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (!IsHexDigit(text[i])) {
@@ -73,28 +75,27 @@ std::string KeyPhrase(const RecordKey& key) {
 
 }  // namespace
 
-void ReadRecordSection(const json& value, const std::string& at, Document& document,
-                       json_checks::Describer describe) {
-  if (!value.is_array()) throw Refusal{at, "expected an array of records, found " + describe(value)};
+void ReadRecordSection(const json& value, const std::string& at, Document& document) {
+  if (!value.is_array())
+    throw Refusal{at, "expected an array of records, found " + json_checks::Describe(value)};
   std::map<RecordKey, std::string> places;
   for (std::size_t i = 0; i < value.size(); ++i) {
     const json& item = value[i];
     const std::string itemAt = Child(at, i);
     if (!item.is_object()) {
-      throw Refusal{
-          itemAt,
-          "expected a record {\"tag\", \"owner\", \"index\", \"words\" or \"hex\"}, found " + describe(item)};
+      throw Refusal{itemAt,
+                    "expected a record {\"tag\", \"owner\", \"index\", \"words\" or \"hex\"}, found " +
+                        json_checks::Describe(item)};
     }
     json_checks::CheckKeys(item, itemAt, {"tag", "owner", "index", "words", "hex"});
     RecordKey key;
-    key.tag = ReadTag(json_checks::Required(item, itemAt, "tag"), Child(itemAt, "tag"), describe);
+    key.tag = ReadTag(json_checks::Required(item, itemAt, "tag"), Child(itemAt, "tag"));
     if (std::string why = RecordStore::RefusedTag(key.tag); !why.empty())
       throw Refusal{Child(itemAt, "tag"), why};
     key.owner = static_cast<std::uint16_t>(json_checks::IntegerIn(
-        json_checks::Required(item, itemAt, "owner"), Child(itemAt, "owner"), 0, 65535, describe));
-    key.index = static_cast<std::int16_t>(json_checks::IntegerIn(json_checks::Required(item, itemAt, "index"),
-                                                                 Child(itemAt, "index"), 0,
-                                                                 RecordStore::kMaxIndex, describe));
+        json_checks::Required(item, itemAt, "owner"), Child(itemAt, "owner"), 0, 65535));
+    key.index = static_cast<std::int16_t>(json_checks::IntegerIn(
+        json_checks::Required(item, itemAt, "index"), Child(itemAt, "index"), 0, RecordStore::kMaxIndex));
     const bool hasWords = item.contains("words");
     const bool hasHex = item.contains("hex");
     if (hasWords == hasHex) {
@@ -102,8 +103,7 @@ void ReadRecordSection(const json& value, const std::string& at, Document& docum
                                      : "missing key \"words\" (or \"hex\"): the record's bytes"};
     }
     const std::string bytesAt = Child(itemAt, hasWords ? "words" : "hex");
-    RecordBytes bytes =
-        hasWords ? ReadWords(item["words"], bytesAt, describe) : ReadHex(item["hex"], bytesAt, describe);
+    RecordBytes bytes = hasWords ? ReadWords(item["words"], bytesAt) : ReadHex(item["hex"], bytesAt);
     const RecordSizeRule rule = RecordStore::SizeRule(key.tag);
     if (!rule.Allows(bytes.size())) {
       throw Refusal{bytesAt, "a record of " + TagText(key.tag) + " holds " + rule.Describe() + ", not " +

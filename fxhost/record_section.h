@@ -30,10 +30,8 @@
 namespace fxhost {
 
 // Reads the section into the document's record store; a fault throws
-// json_checks::Refusal at its place. describe names unexpected values as the
-// score file does.
-void ReadRecordSection(const json_checks::json& value, const std::string& at, Document& document,
-                       json_checks::Describer describe);
+// json_checks::Refusal at its place.
+void ReadRecordSection(const json_checks::json& value, const std::string& at, Document& document);
 // The section's JSON text, or none when the document holds no such records.
 std::optional<std::string> WriteRecordSection(const Document& document);
 

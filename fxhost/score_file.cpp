@@ -244,12 +244,12 @@ constexpr TopLevelKey kTopLevelKeys[] = {
     {"tempo", false, &ReadTempo, &WriteTempo},
     {"records", false,
      [](const json& value, const std::string& at, ReadContext& context) {
-       ReadRecordSection(value, at, context.document, &Describe);
+       ReadRecordSection(value, at, context.document);
      },
      &WriteRecordSection},
     {"entries", false,
      [](const json& value, const std::string& at, ReadContext& context) {
-       ReadEntrySection(value, at, context.document, &Describe);
+       ReadEntrySection(value, at, context.document);
      },
      &WriteEntrySection},
     {"screens", false, &ReadScreens, &WriteScreens},

@@ -58,8 +58,7 @@ void ScoreCommand::EndCalls(std::ostream& log) {
 
 Status ScoreCommand::WriteOut(std::ostream& log) const {
   if (options_.out.empty()) return {};
-  std::string error;
-  if (!WriteScoreFile(*document_, options_.out, &error)) return Fail(error);
+  if (const Status written = WriteScoreFile(*document_, options_.out); !written) return written;
   log << "Score written to " << options_.out << "\n";
   return {};
 }

@@ -13,7 +13,7 @@
 #include "frame/host/fx_functions.h"
 #include "fxhost/frame_host_functions.h"
 #include "fxhost/host_state.h"
-#include "tests/tempo/score_host.h"
+#include "tests/support/score_host.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "fxhost/host_state.h"
 #include "fxhost/score_document.h"
 #include "tests/frame/composite_reference.h"
-#include "tests/tempo/score_host.h"
+#include "tests/support/score_host.h"
 
 namespace {
 

@@ -37,8 +37,8 @@ TEST(RecordSection, ReadsTagsKeysAndBytesInEveryForm) {
       {"tag": "0x12", "owner": 1, "index": 0, "words": [258]}
     ])"),
                                  "score.json");
-  ASSERT_NE(result.document, nullptr) << result.error;
-  const fxhost::RecordStore& records = result.document->Records();
+  ASSERT_TRUE(result.ok()) << result.error();
+  const fxhost::RecordStore& records = result->Records();
   EXPECT_EQ(records.Count(), 5u);
   // -1 stands for its two's complement, 65535.
   EXPECT_EQ(*records.Find({FX_SourceTag('O', 'A'), 0, 0}), Words({1, 2, 3, 4, 65535, 65535}));
@@ -59,8 +59,8 @@ TEST(EntrySection, ReadsEntriesInOrderPerSlotAndMeasure) {
       {"measure": 2, "slot": 32767, "notes": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]}
     ])"),
                                  "score.json");
-  ASSERT_NE(result.document, nullptr) << result.error;
-  const fxhost::EntryStore& entries = result.document->Entries();
+  ASSERT_TRUE(result.ok()) << result.error();
+  const fxhost::EntryStore& entries = result->Entries();
   const auto& measure2 = entries.Frame({1, 2});
   ASSERT_EQ(measure2.size(), 2u);
   EXPECT_EQ(measure2[0].notes, (std::vector<fxhost::Note>{{5, 0}, {0, 0}, {5, 0}}));
@@ -83,9 +83,9 @@ class Refused : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(Refused, WithOneLineNamingThePlace) {
   const auto result = ParseScore(Score(GetParam().sections), "score.json");
-  EXPECT_EQ(result.document, nullptr);
-  EXPECT_EQ(result.error, GetParam().message);
-  EXPECT_EQ(result.error.find('\n'), std::string::npos);
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), GetParam().message);
+  EXPECT_EQ(result.error().find('\n'), std::string::npos);
 }
 
 std::string Record(const std::string& fields) { return "\"records\": [{" + fields + "}]"; }
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EntrySection, RefusedInAScoreWithoutMeasures) {
   const auto result =
       ParseScore(R"({"measures": [], "entries": [{"measure": 1, "slot": 1, "notes": []}]})", "s.json");
-  EXPECT_EQ(result.error, "s.json: /entries/0/measure: the score has no measures");
+  EXPECT_EQ(result.error(), "s.json: /entries/0/measure: the score has no measures");
 }
 
 TEST(RecordAndEntrySections, WrittenTextReadsBackToTheSameDocument) {
@@ -202,10 +202,10 @@ TEST(RecordAndEntrySections, WrittenTextReadsBackToTheSameDocument) {
 
   const std::string text = fxhost::ScoreToJson(document);
   const auto read = ParseScore(text, "written.json");
-  ASSERT_NE(read.document, nullptr) << read.error << "\n" << text;
-  EXPECT_EQ(read.document->Records().All(), document.Records().All());
-  EXPECT_EQ(read.document->Entries().All(), document.Entries().All());
-  EXPECT_EQ(fxhost::ScoreToJson(*read.document), text);
+  ASSERT_TRUE(read.ok()) << read.error() << "\n" << text;
+  EXPECT_EQ(read->Records().All(), document.Records().All());
+  EXPECT_EQ(read->Entries().All(), document.Entries().All());
+  EXPECT_EQ(fxhost::ScoreToJson(*read), text);
   // Short records as words, the rest as hex; a note with flags as an object.
   EXPECT_NE(text.find(R"({"tag": "otOA", "owner": 0, "index": 0, "words": [1, 2, 3, 4, 5, 65535]})"),
             std::string::npos)
