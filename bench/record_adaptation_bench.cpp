@@ -102,7 +102,8 @@ void CompositeAgainstPlainLoads(benchmark::State& state, std::uint32_t tag, Oper
   }
   if (gSaves != savesBefore) state.SkipWithError("an unchanged record was stored");
   state.counters["source records"] = static_cast<double>(sources.size());
-  state.counters["ratio"] = plain.count() > 0 ? static_cast<double>(composite.count()) / plain.count() : 0;
+  state.counters["ratio"] =
+      plain.count() > 0 ? static_cast<double>(composite.count()) / static_cast<double>(plain.count()) : 0;
 }
 
 BENCHMARK_CAPTURE(CompositeAgainstPlainLoads, load_pfDP, pf_DP, Operation::kLoad)->UseManualTime();

@@ -31,6 +31,7 @@ struct Entry {
 struct FrameKey {
   std::int16_t slot = 0;
   std::int16_t measure = 0;
+  // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 misreads the defaulted comparison
   auto operator<=>(const FrameKey&) const = default;
 };
 

@@ -33,6 +33,7 @@ struct RecordKey {
   std::uint32_t tag = 0;
   std::uint16_t owner = 0;
   std::int16_t index = 0;
+  // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 misreads the defaulted comparison
   auto operator<=>(const RecordKey&) const = default;
 };
 

@@ -145,6 +145,7 @@ TEST(RandomEntries, KeepTheRules) {
   for (int round = 0; round < 5000; ++round) {
     const int count = static_cast<int>(random() % 13);
     std::vector<std::int16_t> ids;
+    ids.reserve(static_cast<std::size_t>(count));
     for (int k = 0; k < count; ++k)
       ids.push_back(static_cast<std::int16_t>(static_cast<int>(random() % 12) - 3));
     EXENTRY entry = MakeEntry(ids);

@@ -65,6 +65,7 @@ class Composite : public tempotest::ScoreTest {
     for (const Field& source : table.Sources()) {
       if (TagAndKey(source) == except) continue;
       std::vector<std::uint16_t> words;
+      words.reserve(6);
       for (int w = 0; w < 6; ++w) words.push_back(table.Word(source, w));
       HoldRecord(source, words);
     }
@@ -247,6 +248,7 @@ TEST_P(EachComposite, EachChangedFieldStoresOnlyItsSourceRecordWithOnlyItsWordsC
     HoldSources(table());
     std::vector<std::uint8_t> bytes = Load(table());
     std::vector<std::uint16_t> expected;
+    expected.reserve(6);
     for (int w = 0; w < 6; ++w) expected.push_back(table().Word(field, w));
     if (field.conversion == 'i') {
       bytes[field.offset] = 0;  // loaded as 1 from a source word 0; 0 stores word 1
@@ -401,7 +403,7 @@ TEST_F(FixedSizeRecord, HostThatWritesButAnswersFailureCountsAsSuccess) {
   StartTrace();
   std::vector<std::uint8_t> buffer(kSize, kUntouched);
   EXPECT_EQ(LoadInto(buffer, kSize), 1);
-  const auto trace = fxhost::HostCallTrace();
+  const auto& trace = fxhost::HostCallTrace();
   ASSERT_EQ(trace.size(), 1u);
   EXPECT_NE(trace[0].find("-> 0 (a record of 256 bytes; 252 copied)"), std::string::npos) << trace[0];
   EXPECT_EQ(buffer[kSize - 1], static_cast<std::uint8_t>(251 * 7 + 1));
