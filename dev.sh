@@ -9,9 +9,14 @@
 #   ./dev.sh build    install what is missing and build everything into build/
 #   ./dev.sh clang    build with clang++ into build-clang/ and run every test
 #   ./dev.sh format   reformat every C++ file with the repository's .clang-format
+#   ./dev.sh fuzz [SECONDS] [TARGET...]
+#                     build the libFuzzer targets into build-fuzz/ and run each
+#                     (or those named) for SECONDS (default 60), one at a time;
+#                     findings land in build-fuzz/findings/TARGET/
 #
 # The builds are CMake's presets (CMakePresets.json): default (build/),
-# sanitizers (build-san/), release (build-release/) and clang (build-clang/).
+# sanitizers (build-san/), release (build-release/), clang (build-clang/)
+# and fuzzing (build-fuzz/).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -103,12 +108,32 @@ case "${1:-}" in
     build clang
     ctest --preset clang -j2
     ;;
+  fuzz)
+    install_missing
+    seconds=${2:-60}
+    [[ $seconds =~ ^[0-9]+$ ]] || { echo "fuzz: SECONDS must be a whole number, not '$seconds'"; exit 2; }
+    configure fuzzing
+    build fuzzing
+    targets=("${@:3}")
+    [ ${#targets[@]} -gt 0 ] || mapfile -t targets < <(ls fuzz/corpus)
+    for target in "${targets[@]}"; do
+      [ -d "fuzz/corpus/$target" ] || { echo "fuzz: no target '$target' (see fuzz/corpus/)"; exit 2; }
+      echo "== fuzzing $target for $seconds s =="
+      # New inputs go to a working corpus; the committed seeds are only read.
+      work=build-fuzz/corpus/$target findings=build-fuzz/findings/$target
+      mkdir -p "$work" "$findings"
+      dict=()
+      [ -f "fuzz/$target.dict" ] && dict=(-dict="fuzz/$target.dict")
+      nice "build-fuzz/bin/${target}_fuzz" "${dict[@]}" -max_total_time="$seconds" \
+        -print_final_stats=1 -artifact_prefix="$findings/" "$work" "fuzz/corpus/$target"
+    done
+    ;;
   format)
     install_missing
     cxx_files | xargs clang-format -i
     ;;
   *)
-    sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

@@ -98,6 +98,16 @@ Refusal SyntaxRefusal(const json::parse_error& error) {
   return Refusal{what.substr(line, colon - line), what.substr(colon + 2)};
 }
 
+Refusal NumberRefusal(const json::out_of_range& error, const std::string& place) {
+  // "[json.exception.out_of_range.406] number overflow parsing '1e400'"
+  const std::string what = error.what();
+  const auto open = what.find('\'');
+  const auto close = what.rfind('\'');
+  if (open == std::string::npos || close <= open) return Refusal{place, what};
+  return Refusal{place, "the number " + what.substr(open + 1, close - open - 1) +
+                            " is too large (beyond the range of a double)"};
+}
+
 std::string Message(const std::string& name, const Refusal& refusal) {
   return name + ": " + (refusal.place.empty() ? std::string("top level") : refusal.place) + ": " +
          refusal.what;
@@ -124,6 +134,12 @@ bool RepeatedKeyCheck::operator()(int /*depth*/, json::parse_event_t event, json
     case json::parse_event_t::value: (void)NextChild(); break;
   }
   return true;
+}
+
+std::string RepeatedKeyCheck::Pending() const {
+  if (frames_.empty()) return "";
+  const Frame& frame = frames_.back();
+  return frame.array ? Child(pointers_.back(), frame.next) : Child(pointers_.back(), frame.key);
 }
 
 std::string RepeatedKeyCheck::NextChild() {

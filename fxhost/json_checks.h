@@ -56,6 +56,10 @@ std::optional<std::uint32_t> HexNumber(std::string_view text);
 // nlohmann's syntax error as a place ("line L, column C") and a reason.
 Refusal SyntaxRefusal(const json::parse_error& error);
 
+// nlohmann refuses a number beyond the range of a double ("1e400") not as a
+// syntax error but with out_of_range; place is where that number stands.
+Refusal NumberRefusal(const json::out_of_range& error, const std::string& place);
+
 // "<name>: <place>: <what>", the top level named as such.
 std::string Message(const std::string& name, const Refusal& refusal);
 
@@ -69,6 +73,9 @@ class RepeatedKeyCheck {
   explicit RepeatedKeyCheck(Refuse refuse) : refuse_(refuse) {}
 
   bool operator()(int depth, json::parse_event_t event, json& parsed);
+  // The pointer of the value the parser is reading now (for a refusal of
+  // that value by the parser itself).
+  std::string Pending() const;
 
  private:
   struct Frame {

@@ -282,13 +282,15 @@ Refusal RepeatedKey(const std::string& pointer, const std::string& key) {
 
 Result<Document> ParseScore(std::string_view text, const std::string& name) {
   Document document;
+  json_checks::RepeatedKeyCheck check(&RepeatedKey);
   try {
-    json_checks::RepeatedKeyCheck check(&RepeatedKey);
     const json root = json::parse(text.begin(), text.end(), std::ref(check));
     ReadContext context{document};
     ReadTopLevel(root, context);
   } catch (const json::parse_error& error) {
     return Fail(json_checks::Message(name, json_checks::SyntaxRefusal(error)));
+  } catch (const json::out_of_range& error) {
+    return Fail(json_checks::Message(name, json_checks::NumberRefusal(error, check.Pending())));
   } catch (const Refusal& refusal) {
     return Fail(json_checks::Message(name, refusal));
   }

@@ -1,5 +1,6 @@
 #include "fxhost/cli/window_options.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "fxhost/window_system.h"
@@ -13,7 +14,10 @@ Result<appkit::Rect> ParseScreen(const std::string& text) {
   if (std::sscanf(text.c_str(), "%lfx%lf%c%lf%c%lf%n", &width, &height, &x_sign, &x, &y_sign, &y, &used) !=
           6 ||
       used != static_cast<int>(text.size()) || (x_sign != '+' && x_sign != '-') ||
-      (y_sign != '+' && y_sign != '-') || width <= 0 || height <= 0) {
+      (y_sign != '+' && y_sign != '-') || width <= 0 || height <= 0 ||
+      // sscanf also reads "nan", "inf" and numbers too large for a double;
+      // a screen of such a size or place would poison every window placed on it.
+      !std::isfinite(width) || !std::isfinite(height) || !std::isfinite(x) || !std::isfinite(y)) {
     return Fail("--screen '" + text + "' is not WIDTHxHEIGHT+X+Y, for example 1440x900+0+0");
   }
   return appkit::MakeRect(x_sign == '-' ? -x : x, y_sign == '-' ? -y : y, width, height);

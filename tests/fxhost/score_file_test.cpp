@@ -104,6 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ScreenMissingHeight",
                     "{\"measures\": [], \"screens\": [{\"x\": 0, \"y\": 0, \"width\": 10}]}",
                     "score.json: /screens/0: missing key \"height\""},
+        // The JSON parser refuses these numbers itself, outside its syntax errors.
+        RefusalCase{"NumberBeyondDoubleInAnArray", "{\"measures\": [4096, 1e400]}",
+                    "score.json: /measures/1: the number 1e400 is too large (beyond the range of a double)"},
+        RefusalCase{"NumberBeyondDoubleAsAValue", "{\"measures\": [], \"menuBar\": -2E+999}",
+                    "score.json: /menuBar: the number -2E+999 is too large (beyond the range of a double)"},
         RefusalCase{"NegativeMenuBar", "{\"measures\": [], \"menuBar\": -1}",
                     "score.json: /menuBar: expected a number from 0 to 1000000, found -1"},
         RefusalCase{"UnknownKeyIsEscapedInThePointer", "{\"measures\": [], \"a/b~\": 1}",
