@@ -12,6 +12,7 @@
 //                with sound tempos and metronome marks, with now and then a
 //                value that is out of range or no number
 //   bit 1 set    (built scores) packed as an .mxl archive
+//   bit 2 set    (built scores) in UTF-16, little-endian with a byte order mark
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,8 +29,10 @@ namespace {
 using fuzz::FuzzInput;
 
 std::string Value(FuzzInput& in) {
-  return in.OneOf<std::string>({"1", "2", "4", "3", "480", "0", "-1", "0.5", "1.5", "1e3", "x", "", "1/2",
-                                "10080", "2147483647", "99999999999999999999", " 2 "});
+  return in.OneOf<std::string>(
+      {"1",   "2",          "4",          "3",         "480",   "0",     "-1",         "0.5",
+       "1.5", "1e3",        "x",          "",          "1/2",   "10080", "2147483647", "99999999999999999999",
+       " 2 ", "1000000000", "4294967296", "0.0000001", "1e-300"});
 }
 
 std::string Duration(FuzzInput& in) { return in.Bool() ? std::to_string(in.IntIn(1, 8)) : Value(in); }
@@ -136,6 +139,16 @@ std::string BuildScore(FuzzInput& in) {
   return text + "</score-partwise>\n";
 }
 
+// The ASCII text as UTF-16LE with a byte order mark, declared so.
+std::string Utf16(const std::string& ascii) {
+  std::string text = ascii;
+  const std::string declared = "encoding=\"UTF-8\"";
+  text.replace(text.find(declared), declared.size(), "encoding=\"UTF-16\"");
+  std::string wide = "\xFF\xFE";
+  for (char c : text) wide += std::string{c, '\0'};
+  return wide;
+}
+
 std::string Json(const fxhost::Document& document) { return fxhost::ScoreToJson(document); }
 
 // Reads the exported bytes back: the same measures and, when nothing was
@@ -167,6 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bytes = in.Rest();
   } else {
     bytes = BuildScore(in);
+    if ((data[0] & 4) != 0) bytes = Utf16(bytes);
     if (compressed) {
       const fxhost::Result<std::string> archive = fxhost::musicxml::NewMxlArchive("score.musicxml", bytes);
       FUZZ_CHECK(archive.ok(), "cannot pack a score: " + (archive ? "" : archive.error()));
@@ -179,6 +193,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(read.error().rfind("score: ", 0) == 0, "a refusal names the file: " + read.error());
     return 0;
   }
+  // fxhost tells MusicXML from its own score files by content. (Only for
+  // built scores: the XML parser also takes text before the root element,
+  // which is no well-formed XML and need not look like MusicXML.)
+  FUZZ_CHECK(raw || fxhost::musicxml::LooksLikeMusicXml(bytes),
+             "a score read is not taken for MusicXML:\n" + bytes);
   const fxhost::Document& document = *read->document;
   FUZZ_CHECK(read->measureNumbers.empty() ||
                  read->measureNumbers.size() == static_cast<std::size_t>(document.MeasureCount()),

@@ -102,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
              "'" + text + "' selected " + Describe(region));
   const std::int32_t startLength = score.MeasureDuration(region.startMeasure);
   const std::int32_t endLength = score.MeasureDuration(region.endMeasure);
-  FUZZ_CHECK(region.startPosition >= 0 && region.startPosition < startLength,
+  // A whole measure starts at 0 even when it lasts 0 EDU.
+  FUZZ_CHECK(region.startPosition == 0 || (region.startPosition > 0 && region.startPosition < startLength),
              "'" + text + "' starts outside its measure: " + Describe(region));
   FUZZ_CHECK(region.endPosition == kRegionToMeasureEnd ||
                  (region.endPosition >= 0 && region.endPosition < endLength),

@@ -41,18 +41,20 @@ Result<Point> ParsePoint(std::string_view text, bool isEnd, const MeasureNumbers
   return point;
 }
 
-// Both ends must lie in the score, each position inside its measure.
-Status CheckInScore(const Point& p, const Document& score, const MeasureNumbers& numbers) {
+// Both ends must lie in the score, each position inside its measure. A start
+// at 0 is the measure's start even in a measure of 0 EDU, as a whole measure
+// starts there and DescribeRegion writes it so.
+Status CheckInScore(const Point& p, bool isEnd, const Document& score, const MeasureNumbers& numbers) {
   if (!score.HasMeasure(static_cast<int>(p.measure))) {
     return Fail("measure " + numbers.Label(static_cast<int>(p.measure)) +
                 " is not in the score (it has measures " + numbers.Label(1) + " to " +
                 numbers.Label(score.MeasureCount()) + ")");
   }
   const long duration = score.MeasureDuration(static_cast<int>(p.measure));
-  if (p.position && (*p.position < 0 || *p.position >= duration)) {
+  if (p.position && (*p.position < 0 || *p.position >= duration) && (isEnd || *p.position != 0)) {
     return Fail("position " + std::to_string(*p.position) + " is not inside measure " +
-                numbers.Label(static_cast<int>(p.measure)) + " (0 to " + std::to_string(duration - 1) +
-                " EDU)");
+                numbers.Label(static_cast<int>(p.measure)) +
+                (duration > 0 ? " (0 to " + std::to_string(duration - 1) + " EDU)" : " (it lasts 0 EDU)"));
   }
   return {};
 }
@@ -75,8 +77,9 @@ Result<std::optional<EREGION>> ParseSelection(const std::string& text, const Doc
   if (dash == std::string::npos && start->position) {
     return Fail("a single point is no region; write FROM-TO, for example 3:0-3:end");
   }
-  for (const Point* p : {&*start, &*end}) {
-    if (const Status inScore = CheckInScore(*p, score, numbers); !inScore) return inScore.failure();
+  for (const bool isEnd : {false, true}) {
+    const Status inScore = CheckInScore(isEnd ? *end : *start, isEnd, score, numbers);
+    if (!inScore) return inScore.failure();
   }
   EREGION region{};
   region.startMeasure = static_cast<std::int16_t>(start->measure);

@@ -80,5 +80,29 @@ INSTANTIATE_TEST_SUITE_P(
                       Bad{"SinglePoint", "1:5", "a single point is no region"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A score file may hold a measure of 0 EDU (measure 2 here). Selected whole,
+// it starts at 0, which is how DescribeRegion writes it: that must read back.
+TEST(Selection, AWholeMeasureOfNoLengthReadsBackAsWritten) {
+  const Document score({4096, 0, 4096});
+  const auto parsed = ParseSelection("2-3", score);
+  ASSERT_TRUE(parsed.ok() && parsed->has_value()) << (parsed ? "" : parsed.error());
+  const std::string written = DescribeRegion(**parsed);
+  EXPECT_EQ(written, "2:0-3:end");
+  const auto again = ParseSelection(written, score);
+  ASSERT_TRUE(again.ok()) << again.error();
+  EXPECT_EQ(int{(*again)->startMeasure}, 2);
+  EXPECT_EQ(std::int32_t{(*again)->startPosition}, 0);
+}
+
+TEST(Selection, NoOtherPositionLiesInAMeasureOfNoLength) {
+  const Document score({4096, 0, 4096});
+  for (const char* text : {"2:1-3", "1-2:0"}) {
+    const auto parsed = ParseSelection(text, score);
+    ASSERT_FALSE(parsed.ok()) << text;
+    EXPECT_NE(parsed.error().find("is not inside measure 2 (it lasts 0 EDU)"), std::string::npos)
+        << parsed.error();
+  }
+}
+
 }  // namespace
 }  // namespace fxhost::cli
