@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -36,13 +37,37 @@ std::string SoundElement(std::int32_t realTempo) {
   return "<sound tempo=\"" + QuartersPerMinuteText(realTempo) + "\"/>";
 }
 
-// A decimal as written in a file: divisions read from one are decimals.
+// A decimal as written in a file: divisions read from one are decimals, and
+// are written back exactly and without an exponent, which MusicXML's decimals
+// do not allow ("1e-07" would not read back). A value that no decimal of up
+// to 18 places holds gets ten significant digits.
 std::string DecimalText(const Fraction& value) {
   if (value.IsInteger()) return std::to_string(value.numerator());
-  char text[48];
-  std::snprintf(text, sizeof text, "%.10g",
-                static_cast<double>(value.numerator()) / static_cast<double>(value.denominator()));
-  return text;
+  const bool negative = value.numerator() < 0;
+  const auto magnitude = static_cast<unsigned __int128>(negative ? -value.numerator() : value.numerator());
+  unsigned __int128 scale = 1;  // 10^places
+  for (int places = 1; places <= 18; ++places) {
+    scale *= 10;
+    if (scale % static_cast<unsigned __int128>(value.denominator()) != 0) continue;
+    const unsigned __int128 digits =
+        magnitude * (scale / static_cast<unsigned __int128>(value.denominator()));
+    std::string text;
+    for (unsigned __int128 rest = digits; rest > 0 || static_cast<int>(text.size()) <= places; rest /= 10) {
+      if (static_cast<int>(text.size()) == places) text.insert(text.begin(), '.');
+      text.insert(text.begin(), static_cast<char>('0' + static_cast<int>(rest % 10)));
+    }
+    while (text.back() == '0') text.pop_back();
+    return (negative ? "-" : "") + text;
+  }
+  const double number = static_cast<double>(value.numerator()) / static_cast<double>(value.denominator());
+  const int places = std::clamp(9 - static_cast<int>(std::floor(std::log10(std::fabs(number)))), 0, 40);
+  char text[96];
+  std::snprintf(text, sizeof text, "%.*f", places, number);
+  std::string trimmed = text;
+  while (trimmed.find('.') != std::string::npos && (trimmed.back() == '0' || trimmed.back() == '.')) {
+    trimmed.pop_back();
+  }
+  return trimmed;
 }
 
 std::string Duration(const char* element, const Fraction& quarters, const Fraction& divisions) {

@@ -148,6 +148,18 @@ const PlacementCase kPlacements[] = {
      "\n      <forward><duration>12</duration></forward>\n      <sound tempo=\"100\"/>"
      "\n      <attributes><divisions>1</divisions></attributes>",
      {{1, 256, 134217}, {1, 3328, 111848}}},
+    // Divisions of 0.00005 a quarter: a sixteenth in is 3.75 quarters back from the end, 3/16000
+    // divisions, so they are refined by 16000 and 5 to 4; restored, they are written as read,
+    // not as 5e-05, which no MusicXML reader takes for a decimal.
+    {"RefinedTinyDivisions",
+     "\n      <attributes><divisions>0.00005</divisions></attributes>" + Note(0.0002),
+     {{1, 256, 134217}},
+     "</pitch>\n        <duration>0.0002</duration>\n      </note>",
+     "</pitch>\n        <duration>0.0002</duration>\n      </note>\n      "
+     "<attributes><divisions>4</divisions></attributes>"
+     "\n      <backup><duration>15</duration></backup>\n      <sound tempo=\"120\"/>"
+     "\n      <attributes><divisions>0.00005</divisions></attributes>",
+     {{1, 256, 134217}}},
     // Not between the notes of a chord: after the chord, where the next note starts.
     {"AfterAChord",
      k44 + Note(4) + Note(4, "<chord/>") + Note(12),
