@@ -1,7 +1,8 @@
 // The MusicXML importer, plain and compressed (.mxl), and the writer behind
 // it. A score it reads, written back with its tempo unchanged, must be the
 // file it read (for plain UTF-8 XML: byte for byte) and must read back to
-// the same document; written with its tempo changed, it must still read.
+// the same document; written with its tempo changed, it must still read, with
+// the same measures.
 //
 // The first input byte picks the input's form:
 //   bit 0 set    the remaining bytes as the file (with musicxml_import.dict;
@@ -161,6 +162,12 @@ void CheckReadsBack(const std::string& exported, const fxhost::Document& written
              std::string(what) + " does not read back: " + (again ? "" : again.error()) + "\n" + exported);
   FUZZ_CHECK(again->document->MeasureCount() == written.MeasureCount(),
              std::string(what) + ": measures changed");
+  for (int m = 1; m <= written.MeasureCount(); ++m) {
+    FUZZ_CHECK(again->document->MeasureDuration(m) == written.MeasureDuration(m),
+               std::string(what) + ": measure " + std::to_string(m) + " lasts " +
+                   std::to_string(again->document->MeasureDuration(m)) + " EDU, not " +
+                   std::to_string(written.MeasureDuration(m)) + "\n" + exported);
+  }
   if (same) {
     FUZZ_CHECK(Json(*again->document) == Json(written),
                std::string(what) + " reads back as another score\nwritten:\n" + Json(written) +

@@ -54,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzInput in(data, size);
   const int measureCount = static_cast<int>(in.IntIn(0, 40));
   std::vector<std::int32_t> durations;
+  durations.reserve(static_cast<std::size_t>(measureCount));
   for (int m = 0; m < measureCount; ++m)
     durations.push_back(in.OneOf<std::int32_t>({4096, 3072, 1, 0, 2147483647}));
   const fxhost::Document score(durations);

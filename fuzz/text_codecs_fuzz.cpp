@@ -259,7 +259,7 @@ Units UnitsOf(const std::uint8_t* data, std::size_t size) {
 // The 8-bit text up to its terminator through the string utilities.
 void CheckStringUtilities(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return;
-  const short flag = data[0] & 1;
+  const short flag = (data[0] & 1) != 0 ? 1 : 0;
   const std::uint8_t roomChoice = data[1];
   const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);  // NUL-terminated by c_str()
   const Bytes bytes(text.begin(), std::find(text.begin(), text.end(), '\0'));

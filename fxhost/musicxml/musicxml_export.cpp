@@ -230,6 +230,7 @@ void Exporter::InsertIntoMeasure(int measure, const std::vector<Placed>& records
   std::vector<bool> done(records.size(), false);
   std::optional<Fraction> divisions = m.divisions;
   Fraction cursor;
+  Fraction furthest;  // how far this part's content reaches
   auto takeDue = [&](const pugi::xml_node& anchor) {
     std::vector<std::string> due;
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -255,6 +256,7 @@ void Exporter::InsertIntoMeasure(int measure, const std::vector<Placed>& records
     const bool timedNote = name == "note" && !child.child("grace") && !chordNote;
     if (timedNote || name == "forward") {
       cursor = cursor + duration(child);
+      furthest = std::max(furthest, cursor);
     } else if (name == "backup") {
       cursor = std::max(Fraction(), cursor - duration(child));
     } else if (name == "attributes") {
@@ -262,30 +264,48 @@ void Exporter::InsertIntoMeasure(int measure, const std::vector<Placed>& records
         divisions = *d;
     }
   }
-  // The steps between the rest must be whole numbers of divisions; where
-  // they are not, the divisions are refined for the steps and restored after.
+  // The stops of the steps: each record left, then, where this part's content
+  // ends before the measure does (a measure as long as its time signature
+  // says, with no timed content of its own), the measure's end: a step that
+  // ends short of it would shorten the measure.
+  struct Stop {
+    Fraction target;
+    const Placed* record;  // null: the measure's end
+  };
+  std::vector<Stop> stops;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (!done[i]) stops.push_back(Stop{EduToQuarters(records[i].position), &records[i]});
+  }
+  bool stepped = false;
+  Fraction at = cursor;
+  for (const Stop& stop : stops) {
+    stepped = stepped || !(stop.target == at);
+    at = stop.target;
+  }
+  const Fraction length = EduToQuarters(m.duration);
+  if (stepped && furthest < length && at < length) stops.push_back(Stop{length, nullptr});
+  // The steps must be whole numbers of divisions; where they are not, the
+  // divisions are refined for the steps and restored after.
   const Fraction base = divisions.value_or(Fraction::Whole(1));
   Fraction used = base;
-  Fraction at = cursor;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    if (done[i]) continue;
-    const Fraction target = EduToQuarters(records[i].position);
-    const Fraction count = (target < at ? at - target : target - at) * used;
+  at = cursor;
+  for (const Stop& stop : stops) {
+    const Fraction count = (stop.target < at ? at - stop.target : stop.target - at) * used;
     if (!count.IsInteger()) used = used * Fraction::Whole(count.denominator());
-    at = target;
+    at = stop.target;
   }
   if (!used.IsInteger()) used = used * Fraction::Whole(used.denominator());
+  // A step's duration needs divisions in force: refined ones, or, in a part
+  // that has given none yet, those the steps were counted in.
   std::vector<std::string> tail;
-  if (!(used == base))
+  if (!(used == base) || (!divisions && stepped))
     tail.push_back("<attributes><divisions>" + DecimalText(used) + "</divisions></attributes>");
   at = cursor;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    if (done[i]) continue;
-    const Fraction target = EduToQuarters(records[i].position);
-    if (target < at) tail.push_back(Duration("backup", at - target, used));
-    if (at < target) tail.push_back(Duration("forward", target - at, used));
-    tail.push_back(SoundElement(records[i].realTempo));
-    at = target;
+  for (const Stop& stop : stops) {
+    if (stop.target < at) tail.push_back(Duration("backup", at - stop.target, used));
+    if (at < stop.target) tail.push_back(Duration("forward", stop.target - at, used));
+    if (stop.record != nullptr) tail.push_back(SoundElement(stop.record->realTempo));
+    at = stop.target;
   }
   if (!(used == base) && divisions) {
     tail.push_back("<attributes><divisions>" + DecimalText(base) + "</divisions></attributes>");

@@ -188,6 +188,25 @@ const PlacementCase kPlacements[] = {
 INSTANTIATE_TEST_SUITE_P(MusicXml, PlacementTest, testing::ValuesIn(kPlacements),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A measure as long as its time signature says, in a part that has given no
+// divisions yet: the step to the record needs some (reading back refuses a
+// duration before any), and must not shorten the measure.
+TEST(MusicXmlExport, AStepInAPartWithoutDivisionsGivesItsOwn) {
+  const std::string text =
+      Partwise({{"\n      <attributes><time><beats>4</beats><beat-type>4</beat-type></time></attributes>"}});
+  ImportedScore score = Import(text);
+  Add(*score.document, 1, 1024, 134217);  // a quarter in: one division of 1 a quarter
+  const std::string exported = Export(score);
+  EXPECT_NE(exported.find("<attributes><divisions>1</divisions></attributes>"), std::string::npos)
+      << exported;
+  EXPECT_NE(exported.find("<forward><duration>1</duration></forward>"), std::string::npos) << exported;
+  const ImportedScore back = Import(exported);
+  EXPECT_EQ(Records(*back.document), (std::vector<Record>{{1, 1024, 134217}}));
+  // The step ends at the measure's end: content that ended a quarter in would make it a quarter long.
+  EXPECT_EQ(back.document->MeasureDuration(1), 4096);
+  EXPECT_NE(exported.find("<forward><duration>3</duration></forward>"), std::string::npos) << exported;
+}
+
 TEST(MusicXmlExport, RecordsOutsideTheScoreAreLeftOutWithAWarning) {
   ImportedScore score = Import(Partwise({{k44 + Note(16)}}));
   Add(*score.document, 3, 0, 134217);      // two measures past a one-measure score
