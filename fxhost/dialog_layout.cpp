@@ -270,15 +270,12 @@ const ControlSpec* DialogLayout::ArrowsOf(short field) const {
 }
 
 Result<DialogLayout> ParseDialogLayout(std::string_view text, const std::string& name) {
-  json_checks::RepeatedKeyCheck check(&RepeatedKey);
   try {
-    const json root = json::parse(text.begin(), text.end(), std::ref(check));
+    const json root = json_checks::ParseChecked(text, &RepeatedKey);
     return ReadLayout(root);
   } catch (const json::parse_error& error) {
     // A syntax error's place (a line or a byte) is never empty, so never "top level".
     return Fail(json_checks::Message(name, json_checks::SyntaxRefusal(error)));
-  } catch (const json::out_of_range& error) {
-    return Fail(json_checks::Message(name, json_checks::NumberRefusal(error, check.Pending())));
   } catch (const Refusal& refusal) {
     return Fail(json_checks::Message(name, refusal));
   }

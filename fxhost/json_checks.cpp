@@ -113,39 +113,96 @@ std::string Message(const std::string& name, const Refusal& refusal) {
          refusal.what;
 }
 
-bool RepeatedKeyCheck::operator()(int /*depth*/, json::parse_event_t event, json& parsed) {
-  switch (event) {
-    case json::parse_event_t::object_start:
-    case json::parse_event_t::array_start:
-      pointers_.push_back(NextChild());
-      frames_.push_back(Frame{event == json::parse_event_t::array_start, 0, {}, {}});
-      break;
-    case json::parse_event_t::object_end:
-    case json::parse_event_t::array_end:
-      if (!frames_.empty()) frames_.pop_back();
-      if (!pointers_.empty()) pointers_.pop_back();
-      break;
-    case json::parse_event_t::key: {
-      Frame& frame = frames_.back();
-      frame.key = parsed.get<std::string>();
-      if (!frame.keys.insert(frame.key).second) throw refuse_(Child(pointers_.back(), frame.key), frame.key);
-      break;
-    }
-    case json::parse_event_t::value: (void)NextChild(); break;
+namespace {
+
+// A SAX handler that checks each event, then hands it to nlohmann's own
+// document builder. For each open container it keeps the keys seen so far and
+// where its next value goes; a pointer is built only for a refusal, so the
+// memory held stays in proportion to the text. (nlohmann's parser with a
+// callback would do the checks too, but costs time quadratic in the length of
+// an array of objects, and memory quadratic in the depth.)
+class CheckingHandler : public nlohmann::json_sax<json> {
+ public:
+  CheckingHandler(json& result, RepeatedKeyRefusal refuse) : dom_(result), refuse_(refuse) {}
+
+  bool null() override { return Value() && dom_.null(); }
+  bool boolean(bool value) override { return Value() && dom_.boolean(value); }
+  bool number_integer(number_integer_t value) override { return Value() && dom_.number_integer(value); }
+  bool number_unsigned(number_unsigned_t value) override { return Value() && dom_.number_unsigned(value); }
+  bool number_float(number_float_t value, const string_t& text) override {
+    return Value() && dom_.number_float(value, text);
   }
-  return true;
-}
+  bool string(string_t& value) override { return Value() && dom_.string(value); }
+  bool binary(binary_t& value) override { return Value() && dom_.binary(value); }
+  bool start_object(std::size_t size) override { return Open(false) && dom_.start_object(size); }
+  bool start_array(std::size_t size) override { return Open(true) && dom_.start_array(size); }
+  bool end_object() override { return Close() && dom_.end_object(); }
+  bool end_array() override { return Close() && dom_.end_array(); }
+  bool key(string_t& key) override {
+    Frame& frame = frames_.back();
+    if (!frame.keys.insert(key).second) throw refuse_(Child(PointerOfOpen(), key), key);
+    frame.key = key;
+    return dom_.key(key);
+  }
+  bool parse_error(std::size_t position, const std::string& token,
+                   const nlohmann::detail::exception& error) override {
+    // A number beyond a double's range ("1e400") comes as out_of_range, not
+    // as a syntax error; it is refused where it stands.
+    if (const auto* overflow = dynamic_cast<const json::out_of_range*>(&error)) {
+      throw NumberRefusal(*overflow, PointerOfPending());
+    }
+    return dom_.parse_error(position, token, error);  // throws it
+  }
 
-std::string RepeatedKeyCheck::Pending() const {
-  if (frames_.empty()) return "";
-  const Frame& frame = frames_.back();
-  return frame.array ? Child(pointers_.back(), frame.next) : Child(pointers_.back(), frame.key);
-}
+ private:
+  struct Frame {
+    bool array;
+    std::size_t next = 0;  // in an array: the index of the next value
+    std::set<std::string> keys;
+    std::string key;  // in an object: the key of the next value
+  };
 
-std::string RepeatedKeyCheck::NextChild() {
-  if (frames_.empty()) return "";
-  Frame& frame = frames_.back();
-  return frame.array ? Child(pointers_.back(), frame.next++) : Child(pointers_.back(), frame.key);
+  bool Value() {
+    if (!frames_.empty() && frames_.back().array) ++frames_.back().next;
+    return true;
+  }
+  bool Open(bool array) {
+    if (static_cast<int>(frames_.size()) >= kMaxNestingDepth) {
+      throw Refusal{PointerOfOpen(),
+                    "arrays and objects nested more than " + std::to_string(kMaxNestingDepth) + " deep"};
+    }
+    frames_.push_back(Frame{array, 0, {}, {}});
+    return true;
+  }
+  bool Close() {
+    frames_.pop_back();
+    return Value();
+  }
+  // The pointer of the innermost open container, or of the value being read
+  // in it.
+  std::string PointerOfOpen() const { return PointerThrough(frames_.size() - 1); }
+  std::string PointerOfPending() const { return PointerThrough(frames_.size()); }
+  std::string PointerThrough(std::size_t depth) const {
+    std::string pointer;
+    for (std::size_t i = 0; i < depth && i < frames_.size(); ++i) {
+      const Frame& frame = frames_[i];
+      pointer = frame.array ? Child(pointer, frame.next) : Child(pointer, frame.key);
+    }
+    return pointer;
+  }
+
+  nlohmann::detail::json_sax_dom_parser<json> dom_;
+  RepeatedKeyRefusal refuse_;
+  std::vector<Frame> frames_;
+};
+
+}  // namespace
+
+json ParseChecked(std::string_view text, RepeatedKeyRefusal refuse) {
+  json result;
+  CheckingHandler handler(result, refuse);
+  (void)json::sax_parse(text.begin(), text.end(), &handler);
+  return result;
 }
 
 }  // namespace fxhost::json_checks

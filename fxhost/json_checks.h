@@ -63,34 +63,21 @@ Refusal NumberRefusal(const json::out_of_range& error, const std::string& place)
 // "<name>: <place>: <what>", the top level named as such.
 std::string Message(const std::string& name, const Refusal& refusal);
 
-// JSON itself allows a key twice in one object and keeps one of the values;
-// the other would be lost without a word, so a repeated key is refused. Pass
-// an object of this class as the callback of json::parse. The format words the
-// refusal: refuse gets the pointer of the repeated key and the key.
-class RepeatedKeyCheck {
- public:
-  using Refuse = Refusal (*)(const std::string& pointer, const std::string& key);
-  explicit RepeatedKeyCheck(Refuse refuse) : refuse_(refuse) {}
+// A JSON text's deepest nesting of arrays and objects that the host's formats
+// accept. Theirs is under ten; the cap keeps a hostile text of nested
+// brackets from costing memory and time out of all proportion to its size.
+constexpr int kMaxNestingDepth = 64;
 
-  bool operator()(int depth, json::parse_event_t event, json& parsed);
-  // The pointer of the value the parser is reading now (for a refusal of
-  // that value by the parser itself).
-  std::string Pending() const;
-
- private:
-  struct Frame {
-    bool array;
-    std::size_t next;
-    std::set<std::string> keys;
-    std::string key;
-  };
-  // The pointer of the value that starts now inside the innermost container.
-  std::string NextChild();
-
-  Refuse refuse_;
-  std::vector<Frame> frames_;
-  std::vector<std::string> pointers_;
-};
+// Parses a JSON text of one of the host's formats, refusing what JSON itself
+// lets through but would cost the format dearly:
+// - a key twice in one object (JSON keeps one of the values; the other would
+//   be lost without a word): refuse gets the pointer of the repeated key and
+//   the key, and the format words the refusal;
+// - arrays and objects nested deeper than kMaxNestingDepth.
+// A syntax error throws json::parse_error, a refusal throws Refusal. Time and
+// memory stay in proportion to the text's size.
+using RepeatedKeyRefusal = Refusal (*)(const std::string& pointer, const std::string& key);
+json ParseChecked(std::string_view text, RepeatedKeyRefusal refuse);
 
 }  // namespace fxhost::json_checks
 

@@ -115,33 +115,39 @@ std::optional<std::string> WriteMeasures(const Document& document) {
 
 void ReadTempo(const json& value, const std::string& at, ReadContext& context) {
   if (!value.is_array()) throw Refusal{at, "expected an array of tempo records, found " + Describe(value)};
+  static const std::vector<std::string_view> kKeys{"measure", "position", "tempo", "base"};
   std::int64_t previousMeasure = 0;
   for (std::size_t i = 0; i < value.size(); ++i) {
     const json& item = value[i];
-    const std::string itemAt = Child(at, i);
-    if (!item.is_object()) {
-      throw Refusal{itemAt,
-                    "expected a tempo record {\"measure\", \"position\", \"tempo\", \"base\"}, found " +
-                        Describe(item)};
-    }
-    CheckKeys(item, itemAt, {"measure", "position", "tempo", "base"});
-    const std::int64_t measure =
-        IntegerIn(Required(item, itemAt, "measure"), Child(itemAt, "measure"), 1, 65535);
-    EDTTempo record{};
-    record.position = Int32(Required(item, itemAt, "position"), Child(itemAt, "position"));
-    record.realTempo = Int32(Required(item, itemAt, "tempo"), Child(itemAt, "tempo"));
-    record.base = item.contains("base") ? Int32(item["base"], Child(itemAt, "base")) : 1000;
-    if (measure < previousMeasure) {
-      throw Refusal{Child(itemAt, "measure"), "tempo records out of order: measure " +
-                                                  std::to_string(measure) + " comes after measure " +
-                                                  std::to_string(previousMeasure) +
-                                                  " (list them in measure order)"};
-    }
-    previousMeasure = measure;
-    const auto owner = static_cast<std::uint16_t>(measure);
-    if (context.document.InsertTempoRecord(owner, -1, record) < 0) {
-      throw Refusal{itemAt, "measure " + std::to_string(measure) + " has more than " +
-                                std::to_string(Document::kMaxRecordsPerOwner) + " tempo records"};
+    // Places inside the record are written from the record on ("/measure",
+    // short enough to cost no allocation) and the record's own place put in
+    // front only for a refusal: a score may hold a million records.
+    try {
+      if (!item.is_object()) {
+        throw Refusal{"", "expected a tempo record {\"measure\", \"position\", \"tempo\", \"base\"}, found " +
+                              Describe(item)};
+      }
+      CheckKeys(item, "", kKeys);
+      const std::int64_t measure = IntegerIn(Required(item, "", "measure"), "/measure", 1, 65535);
+      EDTTempo record{};
+      record.position = Int32(Required(item, "", "position"), "/position");
+      record.realTempo = Int32(Required(item, "", "tempo"), "/tempo");
+      const auto base = item.find("base");
+      record.base = base != item.end() ? Int32(*base, "/base") : 1000;
+      if (measure < previousMeasure) {
+        throw Refusal{"/measure", "tempo records out of order: measure " + std::to_string(measure) +
+                                      " comes after measure " + std::to_string(previousMeasure) +
+                                      " (list them in measure order)"};
+      }
+      previousMeasure = measure;
+      const auto owner = static_cast<std::uint16_t>(measure);
+      if (context.document.InsertTempoRecord(owner, -1, record) < 0) {
+        throw Refusal{"", "measure " + std::to_string(measure) + " has more than " +
+                              std::to_string(Document::kMaxRecordsPerOwner) + " tempo records"};
+      }
+    } catch (Refusal& refusal) {
+      refusal.place = Child(at, i) + refusal.place;
+      throw;
     }
   }
 }
@@ -282,15 +288,12 @@ Refusal RepeatedKey(const std::string& pointer, const std::string& key) {
 
 Result<Document> ParseScore(std::string_view text, const std::string& name) {
   Document document;
-  json_checks::RepeatedKeyCheck check(&RepeatedKey);
   try {
-    const json root = json::parse(text.begin(), text.end(), std::ref(check));
+    const json root = json_checks::ParseChecked(text, &RepeatedKey);
     ReadContext context{document};
     ReadTopLevel(root, context);
   } catch (const json::parse_error& error) {
     return Fail(json_checks::Message(name, json_checks::SyntaxRefusal(error)));
-  } catch (const json::out_of_range& error) {
-    return Fail(json_checks::Message(name, json_checks::NumberRefusal(error, check.Pending())));
   } catch (const Refusal& refusal) {
     return Fail(json_checks::Message(name, refusal));
   }
