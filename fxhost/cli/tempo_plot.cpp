@@ -33,12 +33,16 @@ std::string TempoPlotSvg(const Document& score, const PlotRequest& request) {
   const TempoCurve curve(score, timeline);
   const int beat = BeatLength(request.beatUnit, request.dotted);
 
-  // Horizontal extent: the whole score, and a closing record after it.
+  // Horizontal extent: the whole score, the measures beyond it that own
+  // records, and any record whose position lies past its measure's end (a
+  // measure may last 0 EDU, so the extent is not found by counting measures).
   int last_measure = std::max(score.MeasureCount(), 1);
-  for (const auto& step : curve.Steps()) {
-    while (timeline.MeasureStart(last_measure + 1) <= step.first) ++last_measure;
+  if (const std::vector<std::uint16_t> owners = score.TempoOwners(); !owners.empty()) {
+    last_measure = std::max<int>(last_measure, owners.back());
   }
-  const double x_end = static_cast<double>(timeline.MeasureStart(last_measure + 1));
+  std::int64_t end = timeline.MeasureStart(last_measure + 1);
+  for (const auto& step : curve.Steps()) end = std::max(end, step.first);
+  const double x_end = static_cast<double>(std::max<std::int64_t>(end, 1));
 
   double low = 0, high = 0;
   bool any = false;
@@ -74,9 +78,12 @@ std::string TempoPlotSvg(const Document& score, const PlotRequest& request) {
         << SvgNumber(px(to) - px(from)) << "\" height=\"" << plot_h << "\" fill=\"#dbe9f7\"/>\n";
   }
 
-  // Measure lines, with numbers thinned out so they stay readable.
+  // Measure lines, no more than one a point, with numbers thinned out so they
+  // stay readable.
   const int label_every = std::max(1, last_measure / 24);
+  const int line_every = std::max(1, last_measure / static_cast<int>(plot_w));
   for (int m = 1; m <= last_measure + 1; ++m) {
+    if ((m - 1) % line_every != 0 && (m - 1) % label_every != 0 && m != last_measure + 1) continue;
     const double x = px(static_cast<double>(timeline.MeasureStart(m)));
     svg << "<line class=\"measure\" x1=\"" << SvgNumber(x) << "\" y1=\"" << kTop << "\" x2=\"" << SvgNumber(x)
         << "\" y2=\"" << kTop + plot_h << "\" stroke=\"#cccccc\"/>\n";
