@@ -144,14 +144,16 @@ class CheckingHandler : public nlohmann::json_sax<json> {
     frame.key = key;
     return dom_.key(key);
   }
-  bool parse_error(std::size_t position, const std::string& token,
+  bool parse_error(std::size_t position, const std::string& /*token*/,
                    const nlohmann::detail::exception& error) override {
     // A number beyond a double's range ("1e400") comes as out_of_range, not
     // as a syntax error; it is refused where it stands.
     if (const auto* overflow = dynamic_cast<const json::out_of_range*>(&error)) {
       throw NumberRefusal(*overflow, PointerOfPending());
     }
-    return dom_.parse_error(position, token, error);  // throws it
+    // Thrown as its own type, which callers catch (the base class would slice it).
+    if (const auto* syntax = dynamic_cast<const json::parse_error*>(&error)) throw *syntax;
+    throw json::parse_error::create(101, position, error.what(), nullptr);
   }
 
  private:

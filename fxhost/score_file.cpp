@@ -181,6 +181,11 @@ double FiniteNumber(const json& value, const std::string& at, double low) {
 
 void ReadScreens(const json& value, const std::string& at, ReadContext& context) {
   if (!value.is_array()) throw Refusal{at, "expected an array of screens, found " + Describe(value)};
+  if (value.empty()) {
+    throw Refusal{at,
+                  "no screen: a score that names its screens names at least one (leave out \"screens\" "
+                  "for the host's own)"};
+  }
   std::vector<DisplaySettings::Screen> screens;
   for (std::size_t i = 0; i < value.size(); ++i) {
     const json& item = value[i];

@@ -101,6 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ScreenWithoutArea",
                     "{\"measures\": [], \"screens\": [{\"x\": 0, \"y\": 0, \"width\": 0, \"height\": 900}]}",
                     "score.json: /screens/0/width: expected a number from 1 to 1000000, found 0"},
+        RefusalCase{"NoScreens", "{\"measures\": [], \"screens\": []}",
+                    "score.json: /screens: no screen: a score that names its screens names at least one..."},
         RefusalCase{"ScreenMissingHeight",
                     "{\"measures\": [], \"screens\": [{\"x\": 0, \"y\": 0, \"width\": 10}]}",
                     "score.json: /screens/0: missing key \"height\""},
@@ -188,6 +190,29 @@ INSTANTIATE_TEST_SUITE_P(
             "score.json: /tempo/2/measure: tempo records out of order: measure 1 comes after measure 2 (list "
             "them in measure order)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Nesting: 64 levels of arrays and objects are read (and judged as a score),
+// a 65th is refused where it opens; a hostile depth is refused as quickly.
+std::string NestedLayout(int arrays) {
+  return "{\"measures\": [], \"layout\": " + std::string(arrays, '[') + std::string(arrays, ']') + "}";
+}
+
+TEST(ScoreNesting, IsCappedAt64Levels) {
+  // The top-level object and 63 arrays: 64 levels, read, then refused as a layout.
+  const auto deepest = ParseScore(NestedLayout(63), "score.json");
+  ASSERT_FALSE(deepest.ok());
+  EXPECT_EQ(deepest.error().find("nested"), std::string::npos) << deepest.error();
+  // One more: the 65th level opens inside the 64th, /layout followed by 62 "/0".
+  std::string pointer = "/layout";
+  for (int i = 0; i < 62; ++i) pointer += "/0";
+  const auto deeper = ParseScore(NestedLayout(64), "score.json");
+  ASSERT_FALSE(deeper.ok());
+  EXPECT_EQ(deeper.error(), "score.json: " + pointer + ": arrays and objects nested more than 64 deep");
+  // 200 KB of brackets once ran out of memory.
+  const auto hostile = ParseScore(std::string(100'000, '[') + std::string(100'000, ']'), "score.json");
+  ASSERT_FALSE(hostile.ok());
+  EXPECT_NE(hostile.error().find("nested more than 64 deep"), std::string::npos);
+}
 
 TEST(ScoreFile, RefusesMoreMeasuresThanAScoreCanNumber) {
   std::string text = "{\"measures\": [0";
