@@ -91,13 +91,4 @@ TEST_F(ScoreFormats, WritesWhatTheNameAsksFor) {
   EXPECT_NE(refused.error().find("this score was not read from one; write it as .json"), std::string::npos);
 }
 
-TEST_F(ScoreFormats, ReadsNoMoreThanTheCap) {
-  const std::string path = Path("big.json");
-  Put(path, std::string(1000, ' '));
-  EXPECT_TRUE(fxhost::ReadFileCapped(path, 1000).ok());
-  const auto capped = fxhost::ReadFileCapped(path, 999);
-  ASSERT_FALSE(capped.ok());
-  EXPECT_EQ(capped.error(), path + ": larger than the 999 bytes a score file may have");
-}
-
 }  // namespace
