@@ -1,15 +1,16 @@
 // fxhost: a simulated notation host for running the ZI Rudid plug-in on Linux.
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "fxhost/cli/frame_command.h"
+#include "fxhost/cli/file_options.h"
 #include "fxhost/cli/host_session.h"
 #include "fxhost/cli/layout_command.h"
 #include "fxhost/cli/plugin_module.h"
@@ -18,6 +19,7 @@
 #include "fxhost/cli/run_options.h"
 #include "fxhost/cli/show_command.h"
 #include "fxhost/cli/window_options.h"
+#include "fxhost/file_io.h"
 #include "fxhost/host_registration.h"
 #include "fxhost/result.h"
 
@@ -30,7 +32,7 @@ struct GlobalOptions {
   std::string entry = "finale";
   std::string hostVersion = "0x1B200000";
   std::vector<std::string> screens;
-  double menuBar = -1;  // not given
+  std::string menuBar;  // empty: not given
 };
 
 std::string Hex(std::uint32_t value) {
@@ -108,7 +110,9 @@ CommandLine::CommandLine() {
   global.plugin = DefaultPluginPath();
   // Later options win, so that a wrapper's defaults can be overridden.
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  app.add_option("--plugin", global.plugin, "Plug-in module to load")->capture_default_str();
+  app.add_option("--plugin", global.plugin, "Plug-in module to load")
+      ->check(FileName())
+      ->capture_default_str();
   app.add_option("--entry", global.entry, "Entry points to use: finale (FinaleExtension...) or ext (Ext_...)")
       ->check(CLI::IsMember({"finale", "ext"}))
       ->capture_default_str();
@@ -118,10 +122,11 @@ CommandLine::CommandLine() {
          "--screen", global.screens,
          "A screen as WIDTHxHEIGHT+X+Y in points, y upward (repeat for several; default 1440x900+0+0)")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  app.add_option("--menu-bar", global.menuBar, "Menu bar height in points (default 22)");
+  app.add_option("--menu-bar", global.menuBar, "Menu bar height in points (default 22)")->check(NonEmpty());
 
   info = app.add_subcommand("info", "Show the version negotiation, the menu entry and its status");
-  info->add_option("--score", infoOptions.score, "Score file to open; default: the demo score");
+  info->add_option("--score", infoOptions.score, "Score file to open; default: the demo score")
+      ->check(FileName());
   info->add_option("--select", infoOptions.select, "Region to select for the menu status (default: none)");
 
   run = app.add_subcommand("run", "Invoke the plug-in once on a region of a score");
@@ -154,7 +159,9 @@ CommandLine::CommandLine() {
 
   session = app.add_subcommand(
       "session", "Run several invocations in one host process, one per line of a file (options of 'run')");
-  session->add_option("file", sessionFile, "Session file; '#' starts a comment")->required();
+  session->add_option("file", sessionFile, "Session file; '#' starts a comment")
+      ->required()
+      ->check(FileName());
 
   record = app.add_subcommand(
       "record",
@@ -194,8 +201,9 @@ int Info(RunContext& context, CommandLine& cli, const PluginModule& module, cons
 // fxhost session FILE: each line is the options of one run; the worst exit
 // status of all lines is the session's.
 int RunSessionFile(RunContext& context, const std::string& path) {
-  std::ifstream lines(path);
-  if (!lines) return Usage("cannot read session file " + path);
+  fxhost::Result<std::string> text = fxhost::ReadFileCapped(path, kMaxScriptBytes, "a session file");
+  if (!text) return Usage(text.error());
+  std::istringstream lines(std::move(text).value());
   int worst = kExitSuccess;
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
@@ -213,6 +221,7 @@ int RunSessionFile(RunContext& context, const std::string& path) {
       continue;
     }
     std::cout << "== " << path << ":" << number << ": " << line << "\n";
+    context.SetPlace(path + ":" + std::to_string(number));
     worst = std::max(worst, context.Run(line_options));
   }
   return worst;
@@ -227,7 +236,13 @@ int Main(int argc, char** argv) {
   if (!host_version) return Usage(host_version.error());
   // Checked now so that a bad option is reported before anything runs; a
   // score file opened later may bring its own screens, which these override.
-  if (const fxhost::Status window = ApplyWindowOptions(g.screens, g.menuBar, {}); !window) {
+  double menuBar = -1;  // not given
+  if (!g.menuBar.empty()) {
+    const fxhost::Result<double> parsed = ParseMenuBar(g.menuBar);
+    if (!parsed) return Usage(parsed.error());
+    menuBar = *parsed;
+  }
+  if (const fxhost::Status window = ApplyWindowOptions(g.screens, menuBar, {}); !window) {
     return Usage(window.error());
   }
 
@@ -243,11 +258,12 @@ int Main(int argc, char** argv) {
   const StartReport start = host.Start(*host_version);
   if (cli.layout->parsed()) return RunLayout(**module, cli.layoutOptions, std::cout, std::cerr);
 
-  RunContext context(host, WindowOverrides{g.screens, g.menuBar}, std::cout, std::cerr);
+  RunContext context(host, WindowOverrides{g.screens, menuBar}, std::cout, std::cerr);
   if (cli.info->parsed()) return Info(context, cli, **module, start, host);
   if (cli.run->parsed()) return context.Run(cli.runOptions);
   if (cli.record->parsed()) return RunRecordCommand(cli.recordOptions, **module, std::cout, std::cerr);
   if (cli.frame->parsed()) return RunFrameCommand(cli.frameOptions, **module, std::cout, std::cerr);
+  context.SetSessionFile(cli.sessionFile);
   return RunSessionFile(context, cli.sessionFile);
 }
 

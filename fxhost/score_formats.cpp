@@ -27,6 +27,17 @@ LoadedScore::LoadedScore(LoadedScore&&) noexcept = default;
 LoadedScore& LoadedScore::operator=(LoadedScore&&) noexcept = default;
 LoadedScore::~LoadedScore() = default;
 
+namespace {
+
+// Text saved as UTF-16 (some editors' "Unicode"): a byte order mark, or
+// a NUL in one of the first two bytes, as ASCII text so encoded begins.
+bool LooksLikeUtf16(std::string_view bytes) {
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
+  return bytes.size() >= 2 && (bytes[0] == '\0') != (bytes[1] == '\0');
+}
+
+}  // namespace
+
 Result<LoadedScore> LoadScoreBytes(std::string_view bytes, const std::string& name) {
   LoadedScore loaded;
   if (musicxml::LooksLikeMusicXml(bytes)) {
@@ -38,6 +49,10 @@ Result<LoadedScore> LoadScoreBytes(std::string_view bytes, const std::string& na
     loaded.beatLengths = std::move(imported->beatLengths);
     loaded.warnings = std::move(imported->warnings);
     return loaded;
+  }
+  // MusicXML may come as UTF-16; a JSON score file is UTF-8 only.
+  if (LooksLikeUtf16(bytes)) {
+    return Fail(name + ": the file looks like UTF-16 text; save it as UTF-8 to read it as a JSON score file");
   }
   Result<Document> read = ParseScore(bytes, name);
   if (!read) return read.failure();

@@ -1,7 +1,9 @@
 #include "fxhost/terminal_user.h"
 
+#include <cctype>
 #include <cstdio>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <utility>
 
@@ -68,13 +70,42 @@ std::string DrawMessageBox(const MessageBoxView& box) {
   return text + "\n";
 }
 
+// The line's one word, lower case; empty when it holds none or more than one.
+std::string BareWord(const std::string& line) {
+  const auto first = line.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  const auto last = line.find_last_not_of(" \t\r");
+  std::string word = line.substr(first, last - first + 1);
+  if (word.find_first_of(" \t;#\"") != std::string::npos) return {};
+  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return word;
+}
+
+std::optional<short> OfferedAnswer(const MessageBoxView& box, const std::string& word) {
+  for (short answer : box.answers) {
+    if (AnswerWord(answer) == word) return answer;
+  }
+  return std::nullopt;
+}
+
+// "yes or no (type the word, or answer yes)".
+std::string AnswerList(const MessageBoxView& box) {
+  std::string list;
+  for (std::size_t i = 0; i < box.answers.size(); ++i) {
+    list += (i == 0 ? "" : i + 1 == box.answers.size() ? " or " : ", ") + AnswerWord(box.answers[i]);
+  }
+  return list + " (type the word, or answer " + (box.answers.empty() ? "ok" : AnswerWord(box.answers[0])) +
+         ")";
+}
+
 std::string ActionHelp() {
   return "Actions (several on one line separated by ';'):\n"
          "  click ID        press a button, select a radio button, toggle a check box\n"
          "  set ID on|off   put a check box in that state\n"
          "  type ID TEXT    replace a number field's text (\"\" empties it)\n"
          "  up ID, down ID  press a field's arrows (ID: the arrows or the field)\n"
-         "  answer WORD     answer a message box: ok, cancel, yes, no\n"
+         "  answer WORD     answer a message box: ok, cancel, yes, no (at the answer> prompt\n"
+         "                  the word alone does: yes)\n"
          "  move X Y        drag the window's top-left corner to X, Y (y downward)\n"
          "  show            draw the dialog again\n"
          "  help            this list\n"
@@ -121,7 +152,26 @@ std::optional<UserAction> TerminalUser::NextAction(const UserView& view) {
       out_ << "\n(end of input)\n";
       return std::nullopt;
     }
-    const Result<std::vector<UserAction>> parsed = ParseTerminalLine(line, name_, ++line_);
+    ++line_;
+    if (view.box != nullptr) {
+      // At the answer> prompt a bare word is the answer it names, if the box
+      // offers it; any other bare word gets the box's answers named.
+      const std::string word = BareWord(line);
+      if (!word.empty() && word != "show" && word != "help") {
+        const std::optional<short> answer = OfferedAnswer(*view.box, word);
+        if (!answer) {
+          out_ << "error: '" << word << "' does not answer this message box; it takes "
+               << AnswerList(*view.box) << "\n";
+          continue;
+        }
+        UserAction action;
+        action.kind = ActionKind::kAnswer;
+        action.answer = *answer;
+        queued_.push_back(action);
+        continue;
+      }
+    }
+    const Result<std::vector<UserAction>> parsed = ParseTerminalLine(line, name_, line_);
     if (!parsed) {
       out_ << "error: " << parsed.error() << " (help lists the actions)\n";
       continue;

@@ -1,15 +1,16 @@
 #include "fxhost/cli/layout_command.h"
 
 #include <cstdio>
-#include <fstream>
 #include <ostream>
 
+#include "fxhost/cli/file_options.h"
 #include "fxhost/cli/layout_listing.h"
 #include "fxhost/cli/layout_picture.h"
 #include "fxhost/cli/layout_survey.h"
 #include "fxhost/cli/run_command.h"
 #include "fxhost/cli/show_command.h"
 #include "fxhost/cli/toolbox_module.h"
+#include "fxhost/file_io.h"
 #include "fxhost/host_state.h"
 #include "fxhost/window_info.h"
 #include "fxhost/window_system.h"
@@ -59,20 +60,28 @@ int Refuse(std::ostream& err, const std::string& message) {
 }  // namespace
 
 void AddLayoutOptions(CLI::App& command, LayoutOptions& o) {
-  command.add_option("--score", o.score,
-                     "Score to open: a JSON score file or MusicXML (.musicxml, .xml, .mxl), told apart by "
-                     "content; default: the built-in demo score");
+  command
+      .add_option("--score", o.score,
+                  "Score to open: a JSON score file or MusicXML (.musicxml, .xml, .mxl), told apart by "
+                  "content; default: the built-in demo score")
+      ->check(FileName());
   command.add_option("--format", o.format, "Output: table (readable) or json (every answer by name)")
       ->check(CLI::IsMember({"table", "json"}));
-  command.add_option("--svg", o.svg, "Draw the pages with their staff systems into this SVG file");
-  command.add_option("--toolbox", o.toolbox,
-                     "Toolbox companion to load; default: zirudid_toolbox.so beside the plug-in");
+  command.add_option("--svg", o.svg, "Draw the pages with their staff systems into this SVG file")
+      ->check(FileName());
+  command
+      .add_option("--toolbox", o.toolbox,
+                  "Toolbox companion to load; default: zirudid_toolbox.so beside the plug-in")
+      ->check(FileName());
   command.add_flag("--trace", o.trace, "Print every host call the toolbox makes");
 }
 
 int RunLayout(const PluginModule& plugin, const LayoutOptions& options, std::ostream& out,
               std::ostream& err) {
   const std::string name = options.score.empty() ? "the demo score" : options.score;
+  const Status files = CheckOutputFiles({{"--score", options.score}, {"--toolbox", options.toolbox}},
+                                        {{"--svg", options.svg}});
+  if (!files) return Refuse(err, files.error());
   Result<LoadedScore> read = LoadScoreOrDemo(options.score);
   if (!read) return Refuse(err, read.error() + "; fix the file or leave out --score for the demo");
   PrintWarnings(err, read->warnings);
@@ -110,9 +119,8 @@ int RunLayout(const PluginModule& plugin, const LayoutOptions& options, std::ost
     for (const std::string& line : HostCallTrace()) log << "  " << line << "\n";
   }
   if (!options.svg.empty()) {
-    std::ofstream svg(options.svg);
-    svg << LayoutSvg(survey, "Layout of " + name);
-    if (!svg) return Refuse(err, "cannot write the picture to " + options.svg);
+    const Status written = WriteFileReplacing(options.svg, LayoutSvg(survey, "Layout of " + name));
+    if (!written) return Refuse(err, written.error());
     log << "Picture written to " << options.svg << "\n";
   }
   return kExitSuccess;

@@ -4,13 +4,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "dialog/accelrit_controls.h"
 #include "fxhost/cli/demo_score.h"
+#include "fxhost/cli/file_options.h"
 #include "fxhost/cli/run_outputs.h"
 #include "fxhost/cli/score_report.h"
 #include "fxhost/cli/selection_spec.h"
@@ -21,6 +19,7 @@
 #include "fxhost/cli/window_options.h"
 #include "fxhost/dialog_session.h"
 #include "fxhost/dialog_user.h"
+#include "fxhost/file_io.h"
 #include "fxhost/host_state.h"
 #include "fxhost/score_file.h"
 #include "fxhost/score_formats.h"
@@ -33,19 +32,6 @@ namespace {
 
 std::string Plural(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-std::string ReadFile(const std::string& path, bool* ok) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  *ok = static_cast<bool>(in) || in.eof();
-  return text.str();
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  return std::filesystem::equivalent(a, b, ec) && !ec;
 }
 
 std::string ButtonsText(unsigned short style) {
@@ -98,6 +84,15 @@ void PrintChange(std::ostream& log, const TempoChange& change, const MeasureNumb
   }
 }
 
+// What a run that ends without doing its work says of the files it was asked for.
+std::string NotWritten(const RunOptions& options) {
+  std::string files;
+  for (const std::string* path : {&options.out, &options.midi}) {
+    if (!path->empty()) files += (files.empty() ? "" : " nor ") + *path;
+  }
+  return files.empty() || options.dryRun ? std::string() : "; nothing was written to " + files;
+}
+
 const DialogReport* LastDialog(const SessionReport& report) {
   const DialogReport* last = nullptr;
   for (const DialogReport& d : report.dialogs) {
@@ -106,20 +101,40 @@ const DialogReport* LastDialog(const SessionReport& report) {
   return last;
 }
 
-std::string FailedSessionMessage(const SessionReport& report, const DialogReport* dialog, bool fromOptions) {
+// Why the dialog did not take the input, as far as the host can tell: the
+// plug-in's own message (a box with only OK, shown while the dialog stayed
+// open), or a tempo out of range, for which the plug-in gives no message and
+// only moves the focus back to the field.
+std::string RefusalReason(const SessionReport& report, const DialogReport* dialog) {
+  for (auto box = report.messageBoxes.rbegin(); box != report.messageBoxes.rend(); ++box) {
+    if (box->source != AnswerSource::kHost && MessageBoxAnswers(box->style).size() == 1) {
+      return "the plug-in said \"" + box->text + "\"";
+    }
+  }
+  if (dialog != nullptr && (dialog->focus == QKTM_ID_START_TEMPO || dialog->focus == QKTM_ID_STOP_TEMPO)) {
+    return std::string("the plug-in moved the focus back to the ") +
+           (dialog->focus == QKTM_ID_START_TEMPO ? "start" : "stop") + " tempo (field " +
+           std::to_string(dialog->focus) + "), whose count must run from " + std::to_string(QKTM_TEMPO_MIN) +
+           " to " + std::to_string(QKTM_TEMPO_MAX) + " beats per minute";
+  }
+  return report.error;
+}
+
+std::string FailedSessionMessage(const SessionReport& report, const DialogReport* dialog, bool fromOptions,
+                                 bool terminal, const TempoChange& change) {
+  std::string what;
   if (report.outcome == SessionOutcome::kInvalidAction && !fromOptions) {
-    return report.error + "; the dialog was cancelled and nothing was saved";
+    what = report.error + "; the dialog was cancelled";
+  } else if (terminal && report.outcome == SessionOutcome::kScriptEnded) {
+    what = "the input ended (Ctrl-D) while the dialog was open, which cancels it";
+  } else {
+    what = "the dialog did not accept the input (" + RefusalReason(report, dialog) + "); it was cancelled";
   }
-  // A tempo out of range gets no message from the plug-in, only the focus:
-  // after the options' OK, that is what the focus on a tempo field means.
-  std::string why = report.error;
-  if (fromOptions && dialog != nullptr && report.messageBoxes.empty() &&
-      (dialog->focus == QKTM_ID_START_TEMPO || dialog->focus == QKTM_ID_STOP_TEMPO)) {
-    why = std::string("the dialog kept the focus on the ") +
-          (dialog->focus == QKTM_ID_START_TEMPO ? "start" : "stop") + " tempo: counts run from " +
-          std::to_string(QKTM_TEMPO_MIN) + " to " + std::to_string(QKTM_TEMPO_MAX) + " beats per minute";
+  if (!change.removed.empty()) {
+    return what + " after Remove had removed " +
+           Plural(change.removed.size(), "tempo record", "tempo records") + ", which stay removed";
   }
-  return "the dialog did not accept the input (" + why + "); it was cancelled and nothing was saved";
+  return what + " and the tempo was left as it was";
 }
 
 // The dialog as the user last saw it, for --dialog-picture.
@@ -129,9 +144,7 @@ Status WriteDialogPicture(std::ostream& log, const std::string& path, const Sess
     log << "No dialog was shown, so no dialog picture was written to " << path << "\n";
     return {};
   }
-  std::ofstream svg(path);
-  svg << dialog->picture;
-  if (!svg) return Fail("cannot write the dialog picture to " + path);
+  if (Status written = WriteFileReplacing(path, dialog->picture); !written) return written;
   log << "Dialog picture written to " << path << "\n";
   return {};
 }
@@ -154,7 +167,7 @@ RunContext::RunContext(HostSession& session, const WindowOverrides& window, std:
 RunContext::~RunContext() { SetCurrentDocument(nullptr); }
 
 int RunContext::Refuse(int status, const std::string& message) {
-  err_ << "fxhost: " << message << "\n";
+  err_ << "fxhost: " << (place_.empty() ? std::string() : place_ + ": ") << message << "\n";
   return status;
 }
 
@@ -226,13 +239,19 @@ Result<std::optional<EREGION>> RunContext::SelectRegion(const RunOptions& option
 }
 
 Status RunContext::CheckOutputs(const RunOptions& options) const {
-  if (!options.out.empty() && !score_.path.empty() && SameFile(options.out, score_.path) &&
-      !options.inPlace) {
+  const bool replacesScore =
+      !options.out.empty() && !score_.path.empty() && SameFile(options.out, score_.path);
+  if (replacesScore && !options.inPlace) {
     return Fail("--out " + options.out + " is the score file itself; add --in-place to overwrite it");
   }
-  if (!options.midi.empty() && !score_.path.empty() && SameFile(options.midi, score_.path)) {
-    return Fail("--midi " + options.midi + " is the score file itself");
-  }
+  std::vector<NamedFile> inputs{{"--dialog-file", options.dialogFile}, {"session", session_file_}};
+  std::vector<NamedFile> outputs{
+      {"--plot", options.plot}, {"--midi", options.midi}, {"--dialog-picture", options.dialogPicture}};
+  // With --in-place --out is the score file, which no other output may then
+  // name; else the score file is an input like the others.
+  if (!replacesScore) inputs.push_back({"--score", score_.path});
+  outputs.push_back({"--out", options.out});
+  if (const Status files = CheckOutputFiles(inputs, outputs); !files) return files;
   if (!options.out.empty()) {
     if (const Result<ScoreFormat> format = OutputFormatOf(options.out); !format) {
       return Fail("--out " + format.error());
@@ -246,10 +265,10 @@ Result<RunContext::DialogPlan> RunContext::ChooseUser(const RunOptions& options,
   DialogPlan plan;
   std::string text, name;
   if (!options.dialogFile.empty()) {
-    bool ok = false;
-    text = ReadFile(options.dialogFile, &ok);
+    Result<std::string> read = ReadFileCapped(options.dialogFile, kMaxScriptBytes, "a dialog script");
+    if (!read) return Fail("--dialog-file " + read.error());
+    text = std::move(read).value();
     name = options.dialogFile;
-    if (!ok) return Fail("cannot read dialog script " + options.dialogFile);
   } else if (!options.dialogScript.empty()) {
     text = options.dialogScript;
     name = "--dialog";
@@ -259,6 +278,7 @@ Result<RunContext::DialogPlan> RunContext::ChooseUser(const RunOptions& options,
     plan.fromOptions = true;
   } else if (hasRegion && isatty(STDIN_FILENO)) {
     plan.user = std::make_unique<TerminalUser>(std::cin, out_);
+    plan.terminal = true;
     return plan;
   } else if (hasRegion) {
     return Fail(
@@ -341,9 +361,9 @@ Status RunContext::WritePictures(std::ostream& log, const RunOptions& options,
     plot.dotted = shown.dotted;
     plot.title = "Tempo of " + score_.name +
                  (region ? ", region " + DescribeRegion(*region, score_.numbers) : std::string());
-    std::ofstream svg(options.plot);
-    svg << TempoPlotSvg(*score_.document, plot);
-    if (!svg) return Fail("cannot write the plot to " + options.plot);
+    if (Status written = WriteFileReplacing(options.plot, TempoPlotSvg(*score_.document, plot)); !written) {
+      return written;
+    }
     log << "Plot written to " << options.plot << "\n";
   }
   if (!options.dialogPicture.empty())
@@ -359,19 +379,34 @@ int RunContext::Conclude(std::ostream& log, const RunOptions& options, bool hasR
   if (report.outcome != SessionOutcome::kCompleted) {
     const bool usage = report.outcome == SessionOutcome::kInvalidAction && !plan.fromOptions;
     return Refuse(usage ? kExitUsage : kExitCancelled,
-                  FailedSessionMessage(report, dialog, plan.fromOptions));
+                  FailedSessionMessage(report, dialog, plan.fromOptions, plan.terminal, invocation.change) +
+                      NotWritten(options));
+  }
+  // Files are written only for a run that did what it set out to do; a run
+  // that ends with exit status 1 writes none.
+  if (!hasRegion) {
+    return Refuse(kExitCancelled, "no region was selected, so the plug-in only explained how to select one" +
+                                      NotWritten(options));
+  }
+  // Remove acts at once, before the dialog closes: a Cancel after it still
+  // leaves the records removed, and that removal is what the run did.
+  const bool cancelled = dialog != nullptr && dialog->result == QKTM_ID_CANCEL;
+  const bool changed = !invocation.change.removed.empty() || !invocation.change.written.empty();
+  if (cancelled && !changed) {
+    const bool removal_only =
+        options.remove && !fromOptions.start && !fromOptions.stop && options.after.empty();
+    return Refuse(kExitCancelled, std::string(removal_only ? "Remove found no tempo records in the region"
+                                                           : "the dialog was cancelled") +
+                                      "; the tempo was left as it was" + NotWritten(options));
+  }
+  if (cancelled) {
+    log << "The dialog was cancelled after Remove had removed "
+        << Plural(invocation.change.removed.size(), "tempo record", "tempo records")
+        << "; they stay removed\n";
   }
   const Status written = WriteRunOutputs(RunOutputs{options.out, options.midi, options.dryRun},
                                          score_.musicxml.get(), *score_.document, log, err_);
   if (!written) return Refuse(kExitUsage, written.error());
-  if (!hasRegion) {
-    return Refuse(kExitCancelled, "no region was selected, so the plug-in only explained how to select one");
-  }
-  const bool removal_only =
-      options.remove && !fromOptions.start && !fromOptions.stop && options.after.empty();
-  if (dialog != nullptr && dialog->result == QKTM_ID_CANCEL && !removal_only) {
-    return Refuse(kExitCancelled, "the dialog was cancelled; the tempo was left as it was");
-  }
   return kExitSuccess;
 }
 

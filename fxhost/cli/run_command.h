@@ -58,6 +58,11 @@ class RunContext {
   int Run(const RunOptions& options);
   // Only opens and selects (for info). The result is the exit status.
   int Select(const RunOptions& options);
+  // The session file the runs come from, which no run may write.
+  void SetSessionFile(std::string path) { session_file_ = std::move(path); }
+  // Where the options of the next runs come from ("session.txt:3"), named in
+  // front of their errors; empty for the command line.
+  void SetPlace(std::string place) { place_ = std::move(place); }
 
  private:
   // Who works the dialog: a script (given, or made from the options), or the
@@ -65,6 +70,7 @@ class RunContext {
   struct DialogPlan {
     std::unique_ptr<DialogUser> user;
     bool fromOptions = false;
+    bool terminal = false;  // the person at the terminal works the dialog
   };
   // What one call of the plug-in's invoke entry point did.
   struct Invocation {
@@ -105,6 +111,8 @@ class RunContext {
   std::ostream& err_;
   OpenScore score_;
   std::unique_ptr<appkit::Window> document_window_;  // the dialogs' parent
+  std::string session_file_;
+  std::string place_;
 };
 
 }  // namespace fxhost::cli

@@ -1,24 +1,32 @@
 #include "fxhost/cli/run_options.h"
 
 #include "dialog/accelrit_controls.h"
+#include "fxhost/cli/file_options.h"
 
 namespace fxhost::cli {
 
 void AddRunOptions(CLI::App& command, RunOptions& o) {
-  command.add_option("--score", o.score,
-                     "Score to open: a JSON score file or MusicXML (.musicxml, .xml, .mxl), told apart by "
-                     "content; default: the built-in demo score");
-  command.add_option("--select", o.select,
-                     "Region to select: 5-12 (whole measures, by their printed numbers), #3-#4 (by index), "
-                     "1:512-2:3071 (EDU positions), 3:0-3:end, or none; default: the whole score");
+  command
+      .add_option("--score", o.score,
+                  "Score to open: a JSON score file or MusicXML (.musicxml, .xml, .mxl), told apart by "
+                  "content; default: the built-in demo score")
+      ->check(FileName());
+  command
+      .add_option("--select", o.select,
+                  "Region to select: 5-12 (whole measures, by their printed numbers), #3-#4 (by index), "
+                  "1:512-2:3071 (EDU positions), 3:0-3:end, or none; default: the whole score")
+      ->check(NonEmpty());
   auto* dialog = command.add_option("--dialog", o.dialogScript,
                                     "Dialog actions, separated by ';' (e.g. \"type 10 120; click 1\")");
   auto* dialog_file =
-      command.add_option("--dialog-file", o.dialogFile, "File of dialog actions, one per line");
+      command.add_option("--dialog-file", o.dialogFile, "File of dialog actions, one per line")
+          ->check(FileName());
   dialog->excludes(dialog_file);
-  auto* start = command.add_option(
-      "--start", o.start, "Start tempo: beat unit (s e q h w, a dot for dotted) and count, e.g. q=60");
-  auto* stop = command.add_option("--stop", o.stop, "Stop tempo, e.g. h.=40");
+  auto* start = command
+                    .add_option("--start", o.start,
+                                "Start tempo: beat unit (s e q h w, a dot for dotted) and count, e.g. q=60")
+                    ->check(NonEmpty());
+  auto* stop = command.add_option("--stop", o.stop, "Stop tempo, e.g. h.=40")->check(NonEmpty());
   auto* after = command
                     .add_option("--after", o.after,
                                 "After the region: last (stop tempo on its last unit), next (stop tempo "
@@ -32,21 +40,28 @@ void AddRunOptions(CLI::App& command, RunOptions& o) {
   }
   command.add_option("--format", o.format, "Output: table (readable) or json (the score document)")
       ->check(CLI::IsMember({"table", "json"}));
-  command.add_option(
-      "--out", o.out,
-      "Write the score to this file: .json (the score document), .musicxml or .xml (MusicXML), "
-      ".mxl (compressed MusicXML); MusicXML only for a score read from MusicXML");
-  command.add_option("--midi", o.midi,
-                     "Write the score's tempo map to this MIDI file (1024 ticks a quarter)");
+  command
+      .add_option(
+          "--out", o.out,
+          "Write the score to this file: .json (the score document), .musicxml or .xml (MusicXML), "
+          ".mxl (compressed MusicXML); MusicXML only for a score read from MusicXML. Written only when the "
+          "run succeeds; a symbolic link is written through to its file")
+      ->check(FileName());
+  command
+      .add_option("--midi", o.midi, "Write the score's tempo map to this MIDI file (1024 ticks a quarter)")
+      ->check(FileName());
   command.add_flag("--in-place", o.inPlace, "Allow --out to overwrite the --score file");
   command.add_flag("--dry-run", o.dryRun,
                    "Run the dialog and the plug-in and report what would change, but write no file and "
                    "leave the score as it was");
   command.add_flag("--all", o.all, "List every tempo record in the tables, however many");
   command.add_flag("--trace", o.trace, "Print every host call the plug-in makes");
-  command.add_option("--plot", o.plot, "Draw the tempo against the score position into this SVG file");
-  command.add_option("--dialog-picture", o.dialogPicture,
-                     "Draw the plug-in's dialog, as it looked just before it closed, into this SVG file");
+  command.add_option("--plot", o.plot, "Draw the tempo against the score position into this SVG file")
+      ->check(FileName());
+  command
+      .add_option("--dialog-picture", o.dialogPicture,
+                  "Draw the plug-in's dialog, as it looked just before it closed, into this SVG file")
+      ->check(FileName());
 }
 
 namespace {

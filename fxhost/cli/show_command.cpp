@@ -1,22 +1,25 @@
 #include "fxhost/cli/show_command.h"
 
-#include <fstream>
-
 #include "fxhost/cli/demo_score.h"
+#include "fxhost/cli/file_options.h"
 #include "fxhost/cli/run_command.h"
 #include "fxhost/cli/score_report.h"
 #include "fxhost/cli/tempo_plot.h"
+#include "fxhost/file_io.h"
 #include "fxhost/score_file.h"
 
 namespace fxhost::cli {
 
 void AddShowOptions(CLI::App& command, ShowOptions& o) {
-  command.add_option("--score", o.score,
-                     "Score to show: a JSON score file or MusicXML (.musicxml, .xml, .mxl), told apart by "
-                     "content; default: the built-in demo score");
+  command
+      .add_option("--score", o.score,
+                  "Score to show: a JSON score file or MusicXML (.musicxml, .xml, .mxl), told apart by "
+                  "content; default: the built-in demo score")
+      ->check(FileName());
   command.add_option("--format", o.format, "Output: table (readable) or json (the score document)")
       ->check(CLI::IsMember({"table", "json"}));
-  command.add_option("--plot", o.plot, "Draw the tempo against the score position into this SVG file");
+  command.add_option("--plot", o.plot, "Draw the tempo against the score position into this SVG file")
+      ->check(FileName());
   command.add_flag("--all", o.all, "List every tempo record, however many");
 }
 
@@ -36,6 +39,11 @@ void PrintWarnings(std::ostream& err, const std::vector<std::string>& warnings) 
 }
 
 int ShowScore(const ShowOptions& options, std::ostream& out, std::ostream& err) {
+  if (const Status files = CheckOutputFiles({{"--score", options.score}}, {{"--plot", options.plot}});
+      !files) {
+    err << "fxhost: " << files.error() << "\n";
+    return kExitUsage;
+  }
   Result<LoadedScore> loaded = LoadScoreOrDemo(options.score);
   if (!loaded) {
     err << "fxhost: " << loaded.error() << "\n";
@@ -71,10 +79,8 @@ int ShowScore(const ShowOptions& options, std::ostream& out, std::ostream& err) 
   if (!options.plot.empty()) {
     PlotRequest plot;
     plot.title = "Tempo of " + name;
-    std::ofstream svg(options.plot);
-    svg << TempoPlotSvg(score, plot);
-    if (!svg) {
-      err << "fxhost: cannot write the plot to " << options.plot << "\n";
+    if (const Status written = WriteFileReplacing(options.plot, TempoPlotSvg(score, plot)); !written) {
+      err << "fxhost: " << written.error() << "\n";
       return kExitUsage;
     }
     log << "Plot written to " << options.plot << "\n";

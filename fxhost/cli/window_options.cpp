@@ -7,6 +7,10 @@
 
 namespace fxhost::cli {
 
+namespace {
+constexpr double kMaxPoints = 1e6;
+}  // namespace
+
 Result<appkit::Rect> ParseScreen(const std::string& text) {
   double width = 0, height = 0, x = 0, y = 0;
   char x_sign = 0, y_sign = 0;
@@ -14,13 +18,28 @@ Result<appkit::Rect> ParseScreen(const std::string& text) {
   if (std::sscanf(text.c_str(), "%lfx%lf%c%lf%c%lf%n", &width, &height, &x_sign, &x, &y_sign, &y, &used) !=
           6 ||
       used != static_cast<int>(text.size()) || (x_sign != '+' && x_sign != '-') ||
-      (y_sign != '+' && y_sign != '-') || width <= 0 || height <= 0 ||
-      // sscanf also reads "nan", "inf" and numbers too large for a double;
-      // a screen of such a size or place would poison every window placed on it.
-      !std::isfinite(width) || !std::isfinite(height) || !std::isfinite(x) || !std::isfinite(y)) {
+      (y_sign != '+' && y_sign != '-')) {
     return Fail("--screen '" + text + "' is not WIDTHxHEIGHT+X+Y, for example 1440x900+0+0");
   }
+  // The bounds a score file's screens have: a size from 1 to a million
+  // points, a position within a million of the origin.
+  const bool sizes = width >= 1 && height >= 1 && width <= kMaxPoints && height <= kMaxPoints;
+  const bool places = std::abs(x) <= kMaxPoints && std::abs(y) <= kMaxPoints;  // false for NaN
+  if (!sizes || !places) {
+    return Fail("--screen '" + text +
+                "': sizes run from 1 to 1000000 points, positions lie within 1000000 of the origin");
+  }
   return appkit::MakeRect(x_sign == '-' ? -x : x, y_sign == '-' ? -y : y, width, height);
+}
+
+Result<double> ParseMenuBar(const std::string& text) {
+  double value = 0;
+  int used = 0;
+  if (std::sscanf(text.c_str(), "%lf%n", &value, &used) != 1 || used != static_cast<int>(text.size()) ||
+      !std::isfinite(value) || value < 0 || value > kMaxPoints) {
+    return Fail("--menu-bar '" + text + "' is not a height in points from 0 to 1000000, such as 22");
+  }
+  return value;
 }
 
 Status ApplyWindowOptions(const std::vector<std::string>& screens, double menuBar,

@@ -16,6 +16,10 @@ namespace fxhost::cli {
 // bottom-left corner in points with y upward, as X11 geometry writes offsets.
 Result<appkit::Rect> ParseScreen(const std::string& text);
 
+// --menu-bar: a finite number of points from 0 to 1000000 ("-2", "nan" and
+// "1e9" are refused; the window system then checks it against the screens).
+Result<double> ParseMenuBar(const std::string& text);
+
 // Installs the screens and the menu bar height: those of the command line
 // when given (menuBar negative: not given), else those the score file names,
 // else the default screen and menu bar.

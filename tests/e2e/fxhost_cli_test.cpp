@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -34,8 +35,10 @@ class FxhostCli : public ::testing::Test {
 
   CliRun Fxhost(const std::string& arguments) {
     const std::string err_file = (dir_ / "stderr.txt").string();
-    const auto result = testsupport::RunProgram(std::string(FXHOST) + " --plugin " + PLUGIN_MODULE + " " +
-                                                arguments + " 2>" + err_file + " </dev/null");
+    // Under a time limit: a hang fails its test instead of stalling the run.
+    const auto result =
+        testsupport::RunProgram("timeout 120 " + std::string(FXHOST) + " --plugin " + PLUGIN_MODULE + " " +
+                                arguments + " 2>" + err_file + " </dev/null");
     std::ifstream err(err_file);
     std::stringstream text;
     text << err.rdbuf();
@@ -130,10 +133,10 @@ TEST_F(FxhostCli, RefusedInputExitsOne) {
   EXPECT_EQ(range.exit_code, 1);
   EXPECT_TRUE(Has(range.out, "Removed 0 tempo records, wrote 0 tempo records.")) << range.out;
   // Both are out of range; the plug-in checks the start first.
-  EXPECT_TRUE(Has(range.err, "kept the focus on the start tempo")) << range.err;
+  EXPECT_TRUE(Has(range.err, "moved the focus back to the start tempo")) << range.err;
   const auto stop_only = Fxhost("run --select 5-8 --start q=60 --stop q=601");
   EXPECT_EQ(stop_only.exit_code, 1);
-  EXPECT_TRUE(Has(stop_only.err, "kept the focus on the stop tempo")) << stop_only.err;
+  EXPECT_TRUE(Has(stop_only.err, "moved the focus back to the stop tempo")) << stop_only.err;
 }
 
 struct UsageCase {
@@ -423,3 +426,315 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// ---- Hostile and careless input ---------------------------------------------------
+
+// A file a case puts in the test's folder before the run.
+struct GivenFile {
+  const char* name;
+  std::string text;
+};
+
+// One hostile or careless run: in its arguments {dir} stands for the test's
+// folder. What must hold afterwards: the exit status, a part of standard error
+// (or output), the files that must exist, that must not, and the given files
+// that must be as they were.
+struct HostileCase {
+  const char* name;
+  std::vector<GivenFile> given;
+  std::string arguments;
+  int exit_code;
+  std::string says;
+  std::vector<const char*> made = {};
+  std::vector<const char*> absent = {};
+  std::vector<const char*> untouched = {};
+  friend void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FxhostHostile : public FxhostCli, public ::testing::WithParamInterface<HostileCase> {
+ protected:
+  std::string Read(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+};
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// Eight 4/4 measures with a quarter at 100 (111848) from the start.
+const std::string kEightMeasures =
+    R"({"measures": [4096, 4096, 4096, 4096, 4096, 4096, 4096, 4096],
+        "tempo": [{"measure": 1, "position": 0, "tempo": 111848}]})";
+
+TEST_P(FxhostHostile, RefusesOrCopesAndWritesOnlyWhatItShould) {
+  const HostileCase& c = GetParam();
+  const auto placed = [this](const std::string& text) {
+    return Replaced(Replaced(text, "{dir_name}", dir_.filename().string()), "{dir}", dir_.string());
+  };
+  for (const GivenFile& file : c.given) Write(file.name, placed(file.text));
+  const auto run = Fxhost(placed(c.arguments));
+  EXPECT_EQ(run.exit_code, c.exit_code) << run.err << run.out;
+  EXPECT_TRUE(Has(run.err + run.out, placed(c.says))) << run.err << run.out;
+  for (const char* name : c.made) EXPECT_TRUE(fs::exists(dir_ / name)) << name;
+  for (const char* name : c.absent) EXPECT_FALSE(fs::exists(dir_ / name)) << name;
+  for (const char* name : c.untouched) {
+    for (const GivenFile& file : c.given) {
+      if (std::string(file.name) == name) {
+        EXPECT_EQ(Read(name), placed(file.text)) << name;
+      }
+    }
+  }
+}
+
+std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FxhostHostile,
+    ::testing::Values(
+        // A last measure of 0 EDU: the plot used to count measures for ever.
+        HostileCase{
+            "PlotOfZeroLengthLastMeasure",
+            {{"s.json", R"({"measures":[4096,0],"tempo":[{"measure":2,"position":0,"tempo":111848}]})"}},
+            "run --score {dir}/s.json --select 1 --start q=60 --stop q=90 --plot "
+            "{dir}/p.svg --out {dir}/o.json",
+            0,
+            "Plot written to",
+            {"p.svg", "o.json"}},
+        HostileCase{
+            "PlotOfRecordAtTheLastPosition",
+            {{"s.json", R"({"measures":[1],"tempo":[{"measure":1,"position":2147483647,"tempo":111848}]})"}},
+            "show --score {dir}/s.json --plot {dir}/p.svg",
+            0,
+            "Plot written to",
+            {"p.svg"}},
+        // Output paths against the inputs and each other, checked before anything runs.
+        HostileCase{"PlotOverTheScore",
+                    {{"s.json", kEightMeasures}},
+                    "run --score {dir}/s.json --select 2-3 --start q=60 --stop q=90 --plot {dir}/s.json",
+                    2,
+                    "--plot {dir}/s.json is the --score file itself",
+                    {},
+                    {},
+                    {"s.json"}},
+        HostileCase{"PlotOverTheScoreAfterCancel",
+                    {{"s.json", kEightMeasures}},
+                    "run --score {dir}/s.json --select 2-3 --dialog \"click 2\" --plot {dir}/./s.json",
+                    2,
+                    "is the --score file itself",
+                    {},
+                    {},
+                    {"s.json"}},
+        HostileCase{"MidiOverTheDialogFile",
+                    {{"d.txt", "type 10 60; type 19 90; click 1\n"}},
+                    "run --select 2-3 --dialog-file {dir}/d.txt --midi {dir}/d.txt",
+                    2,
+                    "--midi {dir}/d.txt is the --dialog-file file itself",
+                    {},
+                    {},
+                    {"d.txt"}},
+        HostileCase{
+            "OutAndPlotOneFileNotYetThere",
+            {},
+            "run --select 2-3 --start q=60 --stop q=90 --out {dir}/x.json --plot {dir}/../{dir_name}/x.json",
+            2,
+            "name the same file",
+            {},
+            {"x.json"}},
+        HostileCase{
+            "PictureOverTheSessionFile",
+            {{"session.txt", "--select 2-3 --start q=60 --stop q=90 --dialog-picture {dir}/session.txt\n"}},
+            "session {dir}/session.txt",
+            2,
+            "--dialog-picture {dir}/session.txt is the session file itself",
+            {},
+            {},
+            {"session.txt"}},
+        HostileCase{"LayoutPictureOverTheScore",
+                    {{"s.json", kEightMeasures}},
+                    "layout --score {dir}/s.json --svg {dir}/s.json",
+                    2,
+                    "--svg {dir}/s.json is the --score file itself",
+                    {},
+                    {},
+                    {"s.json"}},
+        // The temporary file: a user's own F.tmp stays, a link is written through.
+        HostileCase{"UsersOwnTmpFileKept",
+                    {{"o.json.tmp", "mine"}},
+                    "run --select 2-3 --start q=60 --stop q=90 --out {dir}/o.json",
+                    0,
+                    "Score written to",
+                    {"o.json"},
+                    {},
+                    {"o.json.tmp"}},
+        // Nothing is written by a run that ends with exit status 1.
+        HostileCase{"CancelWritesNoFile",
+                    {{"s.json", kEightMeasures}},
+                    "run --score {dir}/s.json --select 2-3 --dialog \"click 2\" --out {dir}/o.json --midi "
+                    "{dir}/o.mid",
+                    1,
+                    "the dialog was cancelled; the tempo was left as it was; nothing was written to "
+                    "{dir}/o.json nor {dir}/o.mid",
+                    {},
+                    {"o.json", "o.mid"}},
+        HostileCase{"NoRegionWritesNoFile",
+                    {},
+                    "run --select none --out {dir}/o.json",
+                    1,
+                    "nothing was written to {dir}/o.json",
+                    {},
+                    {"o.json"}},
+        HostileCase{"RefusedDialogWritesNoFile",
+                    {},
+                    "run --select 5-8 --start q=120 --stop h=60 --out {dir}/o.json",
+                    1,
+                    "the plug-in said \"Start tempo is the same as stop tempo.\"",
+                    {},
+                    {"o.json"}},
+        // Remove acts before the dialog closes: a Cancel after it is a removal, told as one.
+        HostileCase{"RemoveYesThenCancelIsTold",
+                    {{"s.json", kEightMeasures}},
+                    "run --score {dir}/s.json --select 1 --dialog \"click 24; answer yes; click 2\" --out "
+                    "{dir}/o.json",
+                    0,
+                    "The dialog was cancelled after Remove had removed 1 tempo record; they stay removed",
+                    {"o.json"}},
+        HostileCase{
+            "RemoveYesThenScriptEndsIsTold",
+            {{"s.json", kEightMeasures}},
+            "run --score {dir}/s.json --select 1 --dialog \"click 24; answer yes\" --out {dir}/o.json",
+            1,
+            "after Remove had removed 1 tempo record, which stay removed; nothing was written",
+            {},
+            {"o.json"}},
+        // Endless, huge and deep input.
+        HostileCase{"ScoreFromDevZero",
+                    {},
+                    "run --score /dev/zero --select 1",
+                    2,
+                    "/dev/zero: larger than the 134217728 bytes a score file may have"},
+        HostileCase{"DialogFileFromDevZero",
+                    {},
+                    "run --select 2-3 --dialog-file /dev/zero",
+                    2,
+                    "--dialog-file /dev/zero: larger than the 1048576 bytes a dialog script may have"},
+        HostileCase{"SessionFromDevZero",
+                    {},
+                    "session /dev/zero",
+                    2,
+                    "/dev/zero: larger than the 1048576 bytes a session file may have"},
+        // 80 KB of brackets once took 1.8 GB.
+        HostileCase{"DeeplyNestedScore",
+                    {{"deep.json", Nested(40000)}},
+                    "show --score {dir}/deep.json",
+                    2,
+                    "arrays and objects nested more than 64 deep"},
+        HostileCase{"NestedJustBelowTheCap",
+                    {{"deep.json", Nested(64)}},
+                    "show --score {dir}/deep.json",
+                    2,
+                    "deep.json: top level: expected an object"},
+        HostileCase{"Utf16Score",
+                    {{"u.json", std::string("{\0\"\0m\0", 6)}},
+                    "show --score {dir}/u.json",
+                    2,
+                    "looks like UTF-16 text; save it as UTF-8"},
+        HostileCase{"Utf16ScoreWithMark",
+                    {{"u.json", std::string("\xFF\xFE{\0}\0", 6)}},
+                    "show --score {dir}/u.json",
+                    2,
+                    "looks like UTF-16"},
+        // Silent wrong input, refused.
+        HostileCase{"SelectThatWraps",
+                    {},
+                    "run --select 4294967301-8 --start q=60 --stop q=90",
+                    2,
+                    "'4294967301' is not a measure number"},
+        HostileCase{"EmptyOut",
+                    {},
+                    "run --select 2-3 --start q=60 --stop q=90 --out \"\"",
+                    2,
+                    "--out: an empty file name"},
+        HostileCase{"EmptyPlotOfShow", {}, "show --plot \"\"", 2, "--plot: an empty file name"},
+        HostileCase{
+            "EmptySelect", {}, "run --select \"\" --start q=60 --stop q=90", 2, "--select: an empty value"},
+        HostileCase{"DialogFileIsADirectory",
+                    {},
+                    "run --select 2-3 --dialog-file {dir}",
+                    2,
+                    "is a directory, not a dialog script"},
+        HostileCase{"SessionIsADirectory", {}, "session {dir}", 2, "is a directory, not a session file"},
+        HostileCase{"MidiIntoADirectory",
+                    {},
+                    "run --select 2-3 --start q=60 --stop q=90 --midi {dir}",
+                    2,
+                    "is not a regular file (a directory), so it is not replaced"},
+        HostileCase{"MenuBarNegative", {}, "--menu-bar -2 info", 2, "--menu-bar '-2' is not a height"},
+        HostileCase{"MenuBarNan", {}, "--menu-bar nan info", 2, "--menu-bar 'nan' is not a height"},
+        HostileCase{"MenuBarHuge", {}, "--menu-bar 1e9 info", 2, "--menu-bar '1e9' is not a height"},
+        HostileCase{"ScreenHuge", {}, "--screen 1e9x900+0+0 info", 2, "sizes run from 1 to 1000000 points"},
+        HostileCase{"ScreenNan", {}, "--screen 1440x900+nan+0 info", 2, "positions lie within 1000000"},
+        HostileCase{"NoScreens",
+                    {{"s.json", R"({"measures": [4096], "screens": []})"}},
+                    "run --score {dir}/s.json --select 1 --start q=60 --stop q=90",
+                    2,
+                    "/screens: no screen"},
+        // Messages that name the real fault.
+        HostileCase{"TempoWithSpaces",
+                    {},
+                    "run --select 2-3 --start \"q = 60\" --stop q=90",
+                    2,
+                    "'q = 60' has spaces"},
+        HostileCase{"TempoWithTwoDots",
+                    {},
+                    "run --select 2-3 --start q..=60 --stop q=90",
+                    2,
+                    "'q..=60' has more than one dot"},
+        HostileCase{"TempoOfZero",
+                    {},
+                    "run --select 2-3 --start q=0 --stop q=90",
+                    2,
+                    "'q=0': the count must be a positive number; the dialog takes 20 to 600"},
+        HostileCase{"TempoTooLarge",
+                    {},
+                    "run --select 2-3 --start q=99999999999 --stop q=90",
+                    2,
+                    "'q=99999999999': the count is far too large"},
+        HostileCase{
+            "TempoOutOfRangeNamesTheField",
+            {},
+            "run --select 5-8 --dialog \"type 10 19; click 1\"",
+            1,
+            "moved the focus back to the start tempo (field 10), whose count must run from 20 to 600"},
+        HostileCase{"SessionErrorNamesItsLine",
+                    {{"session.txt", "# a comment\n--select 99 --start q=60 --stop q=90\n"}},
+                    "session {dir}/session.txt",
+                    2,
+                    "{dir}/session.txt:2: --select 99:"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A module built with AddressSanitizer imports its runtime's symbols; a plain
+// fxhost (which lacks the runtime) names the sanitizer instead of loading it,
+// where the runtime would end the process with a status that reads as a
+// cancel. The module here only carries the names, as such a module does.
+TEST_F(FxhostCli, SanitizerModuleInAPlainHostIsNamed) {
+  const std::string module = Write("sanitized.so", std::string("\x7F"
+                                                               "ELF not a module; imports __asan_init and "
+                                                               "__asan_report_load8"));
+  const auto run = Fxhost("--plugin " + module + " info");
+  EXPECT_EQ(run.exit_code, 2);
+#if defined(__SANITIZE_ADDRESS__)
+  // This fxhost has the runtime: the module is tried, and refused as no module.
+  EXPECT_TRUE(Has(run.err, "cannot load plug-in " + module)) << run.err;
+#else
+  EXPECT_TRUE(
+      Has(run.err, "plug-in " + module + " was built with AddressSanitizer, which this fxhost was not"))
+      << run.err;
+#endif
+}

@@ -1143,4 +1143,28 @@ TEST_F(DialogManagerTest, TerminalUserSaysWhenGoingOnAcknowledgesAMessage) {
       << text;
 }
 
+// At the answer> prompt the word alone answers, when the box offers it; any
+// other word there is refused with the box's answers named, and asked again.
+TEST_F(DialogManagerTest, TerminalUserAnswersWithTheWordAloneAtTheAnswerPrompt) {
+  probe_.handler = [](OpaqueCocoaWindow* dialog, unsigned int message, long id) {
+    if (message == DLGMSG_COMMAND && id == 24) FX_AlertMessage(nullptr, 4, 0, "Remove?", V);
+    if (message == DLGMSG_COMMAND && id == 2) FX_EndDialog(dialog, V);
+  };
+  std::istringstream in("click 24\nmaybe\nOK\n  Yes \nclick 2\n");
+  std::ostringstream out;
+  fxhost::TerminalUser user(in, out);
+  fxhost::DialogSession session(user);
+  EXPECT_EQ(FX_Dialog(kLayout, &ProbeProcedure, nullptr, 0, &probe_, V), 2);
+  const SessionReport report = session.Report();
+  EXPECT_EQ(report.outcome, SessionOutcome::kCompleted) << report.error;
+  ASSERT_EQ(report.messageBoxes.size(), 1u);
+  EXPECT_EQ(report.messageBoxes[0].answer, fxhost::kAnswerYes);
+  const std::string text = out.str();
+  for (const char* expected : {"error: 'maybe' does not answer this message box; it takes yes or no (type "
+                               "the word, or answer yes)\n",
+                               "error: 'ok' does not answer this message box; it takes yes or no"}) {
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n---\n" << text;
+  }
+}
+
 }  // namespace
