@@ -1,6 +1,8 @@
 #include "fxhost/json_checks.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 
 namespace fxhost::json_checks {
 
@@ -201,10 +203,19 @@ class CheckingHandler : public nlohmann::json_sax<json> {
 }  // namespace
 
 json ParseChecked(std::string_view text, RepeatedKeyRefusal refuse) {
-  json result;
-  CheckingHandler handler(result, refuse);
-  (void)json::sax_parse(text.begin(), text.end(), &handler);
-  return result;
+  auto result = std::make_unique<json>();
+  try {
+    CheckingHandler handler(*result, refuse);
+    (void)json::sax_parse(text.begin(), text.end(), &handler);
+  } catch (const std::bad_alloc&) {
+    // nlohmann destroys a document with a stack as long as its longest array,
+    // allocated in a destructor that may not throw: with the memory gone, that
+    // would end the process. The partial document is left to the process's
+    // end instead, and the caller told.
+    (void)result.release();  // NOLINT(bugprone-unused-return-value): left on purpose
+    throw;
+  }
+  return std::move(*result);
 }
 
 }  // namespace fxhost::json_checks

@@ -275,7 +275,7 @@ int main(int argc, char** argv) {
   try {
     return Main(argc, argv);
   } catch (const std::bad_alloc&) {
-    std::cerr << "fxhost: out of memory\n";
+    std::cerr << "fxhost: out of memory (a file too large for the memory this process may use?)\n";
   } catch (const std::exception& e) {
     std::cerr << "fxhost: " << e.what() << "\n";
   } catch (...) {
