@@ -103,15 +103,16 @@ const DialogReport* LastDialog(const SessionReport& report) {
 
 // Why the dialog did not take the input, as far as the host can tell: the
 // plug-in's own message (a box with only OK, shown while the dialog stayed
-// open), or a tempo out of range, for which the plug-in gives no message and
-// only moves the focus back to the field.
-std::string RefusalReason(const SessionReport& report, const DialogReport* dialog) {
+// open), or after a last OK a tempo out of range, for which the plug-in gives
+// no message and only moves the focus back to the field.
+std::string RefusalReason(const SessionReport& report, const DialogReport* dialog, bool endedWithOk) {
   for (auto box = report.messageBoxes.rbegin(); box != report.messageBoxes.rend(); ++box) {
     if (box->source != AnswerSource::kHost && MessageBoxAnswers(box->style).size() == 1) {
       return "the plug-in said \"" + box->text + "\"";
     }
   }
-  if (dialog != nullptr && (dialog->focus == QKTM_ID_START_TEMPO || dialog->focus == QKTM_ID_STOP_TEMPO)) {
+  if (endedWithOk && dialog != nullptr &&
+      (dialog->focus == QKTM_ID_START_TEMPO || dialog->focus == QKTM_ID_STOP_TEMPO)) {
     return std::string("the plug-in moved the focus back to the ") +
            (dialog->focus == QKTM_ID_START_TEMPO ? "start" : "stop") + " tempo (field " +
            std::to_string(dialog->focus) + "), whose count must run from " + std::to_string(QKTM_TEMPO_MIN) +
@@ -121,20 +122,22 @@ std::string RefusalReason(const SessionReport& report, const DialogReport* dialo
 }
 
 std::string FailedSessionMessage(const SessionReport& report, const DialogReport* dialog, bool fromOptions,
-                                 bool terminal, const TempoChange& change) {
+                                 bool terminal, bool endedWithOk, const TempoChange& change) {
   std::string what;
   if (report.outcome == SessionOutcome::kInvalidAction && !fromOptions) {
     what = report.error + "; the dialog was cancelled";
   } else if (terminal && report.outcome == SessionOutcome::kScriptEnded) {
     what = "the input ended (Ctrl-D) while the dialog was open, which cancels it";
   } else {
-    what = "the dialog did not accept the input (" + RefusalReason(report, dialog) + "); it was cancelled";
+    what = "the dialog did not accept the input (" + RefusalReason(report, dialog, endedWithOk) +
+           "); it was cancelled";
   }
-  if (!change.removed.empty()) {
-    return what + " after Remove had removed " +
-           Plural(change.removed.size(), "tempo record", "tempo records") + ", which stay removed";
+  const std::size_t removed = change.removed.size();
+  if (removed > 0) {
+    return what + "; Remove had already removed " + Plural(removed, "tempo record", "tempo records") +
+           (removed == 1 ? ", which stays removed" : ", which stay removed");
   }
-  return what + " and the tempo was left as it was";
+  return what + "; the tempo was left as it was";
 }
 
 // The dialog as the user last saw it, for --dialog-picture.
@@ -288,6 +291,8 @@ Result<RunContext::DialogPlan> RunContext::ChooseUser(const RunOptions& options,
   // Without a region no dialog opens; an empty script stands by.
   Result<std::vector<UserAction>> actions = ParseScript(text, name);
   if (!actions) return actions.failure();
+  plan.endsWithOk = !actions->empty() && actions->back().kind == ActionKind::kClick &&
+                    actions->back().control == QKTM_ID_OK;
   plan.user = std::make_unique<ScriptUser>(std::move(actions).value());
   return plan;
 }
@@ -379,7 +384,8 @@ int RunContext::Conclude(std::ostream& log, const RunOptions& options, bool hasR
   if (report.outcome != SessionOutcome::kCompleted) {
     const bool usage = report.outcome == SessionOutcome::kInvalidAction && !plan.fromOptions;
     return Refuse(usage ? kExitUsage : kExitCancelled,
-                  FailedSessionMessage(report, dialog, plan.fromOptions, plan.terminal, invocation.change) +
+                  FailedSessionMessage(report, dialog, plan.fromOptions, plan.terminal, plan.endsWithOk,
+                                       invocation.change) +
                       NotWritten(options));
   }
   // Files are written only for a run that did what it set out to do; a run

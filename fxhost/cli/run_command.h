@@ -70,7 +70,8 @@ class RunContext {
   struct DialogPlan {
     std::unique_ptr<DialogUser> user;
     bool fromOptions = false;
-    bool terminal = false;  // the person at the terminal works the dialog
+    bool terminal = false;    // the person at the terminal works the dialog
+    bool endsWithOk = false;  // a script whose last action presses OK
   };
   // What one call of the plug-in's invoke entry point did.
   struct Invocation {

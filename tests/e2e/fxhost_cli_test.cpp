@@ -610,7 +610,8 @@ INSTANTIATE_TEST_SUITE_P(
             {{"s.json", kEightMeasures}},
             "run --score {dir}/s.json --select 1 --dialog \"click 24; answer yes\" --out {dir}/o.json",
             1,
-            "after Remove had removed 1 tempo record, which stay removed; nothing was written",
+            "it was cancelled; Remove had already removed 1 tempo record, which stays removed; nothing was "
+            "written",
             {},
             {"o.json"}},
         // Endless, huge and deep input.
@@ -712,6 +713,13 @@ INSTANTIATE_TEST_SUITE_P(
             "run --select 5-8 --dialog \"type 10 19; click 1\"",
             1,
             "moved the focus back to the start tempo (field 10), whose count must run from 20 to 600"},
+        // A script that ends before OK: the focus in a field it typed into is no refusal.
+        HostileCase{
+            "ScriptEndsWithTheDialogOpen",
+            {},
+            "run --select 5-8 --dialog \"type 10 19\"",
+            1,
+            "the dialog did not accept the input (no more actions while dialog 20128 was still open)"},
         HostileCase{"SessionErrorNamesItsLine",
                     {{"session.txt", "# a comment\n--select 99 --start q=60 --stop q=90\n"}},
                     "session {dir}/session.txt",
