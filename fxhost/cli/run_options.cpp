@@ -16,8 +16,10 @@ void AddRunOptions(CLI::App& command, RunOptions& o) {
                   "Region to select: 5-12 (whole measures, by their printed numbers), #3-#4 (by index), "
                   "1:512-2:3071 (EDU positions), 3:0-3:end, or none; default: the whole score")
       ->check(NonEmpty());
-  auto* dialog = command.add_option("--dialog", o.dialogScript,
-                                    "Dialog actions, separated by ';' (e.g. \"type 10 120; click 1\")");
+  auto* dialog = command
+                     .add_option("--dialog", o.dialogScript,
+                                 "Dialog actions, separated by ';' (e.g. \"type 10 120; click 1\")")
+                     ->check(NonEmpty());
   auto* dialog_file =
       command.add_option("--dialog-file", o.dialogFile, "File of dialog actions, one per line")
           ->check(FileName());
