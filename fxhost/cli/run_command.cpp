@@ -254,7 +254,7 @@ Status RunContext::CheckOutputs(const RunOptions& options) const {
   // name; else the score file is an input like the others.
   if (!replacesScore) inputs.push_back({"--score", score_.path});
   outputs.push_back({"--out", options.out});
-  if (const Status files = CheckOutputFiles(inputs, outputs); !files) return files;
+  if (Status files = CheckOutputFiles(inputs, outputs); !files) return files;
   if (!options.out.empty()) {
     if (const Result<ScoreFormat> format = OutputFormatOf(options.out); !format) {
       return Fail("--out " + format.error());

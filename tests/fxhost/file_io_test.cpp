@@ -94,8 +94,10 @@ TEST_F(FileIo, ConcurrentWritersLeaveOneWholeFile) {
   constexpr int kWriters = 4;
   constexpr int kRounds = 25;
   std::vector<std::string> texts;
+  texts.reserve(kWriters);
   for (int w = 0; w < kWriters; ++w) texts.push_back(std::string(200'000, static_cast<char>('a' + w)));
   std::vector<std::thread> writers;
+  writers.reserve(kWriters);
   for (int w = 0; w < kWriters; ++w) {
     writers.emplace_back([&, w] {
       for (int r = 0; r < kRounds; ++r) EXPECT_TRUE(fxhost::WriteFileReplacing(target, texts[w]).ok());
