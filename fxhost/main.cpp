@@ -9,8 +9,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "fxhost/cli/frame_command.h"
 #include "fxhost/cli/file_options.h"
+#include "fxhost/cli/frame_command.h"
 #include "fxhost/cli/host_session.h"
 #include "fxhost/cli/layout_command.h"
 #include "fxhost/cli/plugin_module.h"
