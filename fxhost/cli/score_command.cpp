@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "fxhost/cli/file_options.h"
 #include "fxhost/host_state.h"
 #include "fxhost/score_file.h"
 #include "fxhost/score_formats.h"
@@ -10,8 +11,11 @@
 namespace fxhost::cli {
 
 void AddScoreCommandOptions(CLI::App& command, ScoreCommandOptions& o) {
-  command.add_option("--score", o.score, "Score file to open (JSON, or MusicXML by its content)")->required();
-  command.add_option("--out", o.out, "Write the score document to this JSON file afterwards");
+  command.add_option("--score", o.score, "Score file to open (JSON, or MusicXML by its content)")
+      ->required()
+      ->check(FileName());
+  command.add_option("--out", o.out, "Write the score document to this JSON file afterwards")
+      ->check(FileName());
   command.add_flag("--in-place", o.inPlace, "Allow --out to overwrite the --score file");
   command.add_flag("--trace", o.trace, "Print every host call the plug-in makes");
 }

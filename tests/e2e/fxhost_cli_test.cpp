@@ -663,6 +663,11 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     "--out: an empty file name"},
         HostileCase{"EmptyPlotOfShow", {}, "show --plot \"\"", 2, "--plot: an empty file name"},
+        HostileCase{"EmptyOutOfRecord",
+                    {{"s.json", kEightMeasures}},
+                    "record pfMS --score {dir}/s.json --out \"\"",
+                    2,
+                    "--out: an empty file name"},
         HostileCase{"EmptyDialog", {}, "run --select 2-3 --dialog \"\"", 2, "--dialog: an empty value"},
         HostileCase{"EmptyPlugin", {}, "--plugin \"\" info", 2, "--plugin: an empty file name"},
         HostileCase{
