@@ -54,6 +54,8 @@ Result<TempoMark> ParseTempoMark(const std::string& text) {
   }
   if (ec == std::errc::result_out_of_range)
     return Fail(Quoted(text) + ": the count is far too large; " + range);
+  if (sign && rest[0] == '+')
+    return Fail(Quoted(text) + ": the count is written without a sign, as in q=120");
   if (sign && rest[0] == '-') mark.count = -mark.count;
   if (mark.count <= 0) return Fail(Quoted(text) + ": the count must be a positive number; " + range);
   return mark;

@@ -42,8 +42,8 @@ TEST_P(TempoMarkRefused, WithAMessageNamingTheText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, TempoMarkRefused,
-                         ::testing::Values("", "x=120", "q120", "q=", "q=12a", "q=-5", "q=0", "q..=60",
-                                           "120"));
+                         ::testing::Values("", "x=120", "q120", "q=", "q=12a", "q=-5", "q=+5", "q=0",
+                                           "q..=60", "120"));
 
 TEST(TempoArithmetic, BeatsPerMinuteOfRealTempos) {
   // 67108 is a quarter at 60: 67108 * 60000 / (65536 * 1024) = 59.9998...
