@@ -62,7 +62,7 @@ void ScoreCommand::EndCalls(std::ostream& log) {
 
 Status ScoreCommand::WriteOut(std::ostream& log) const {
   if (options_.out.empty()) return {};
-  if (const Status written = WriteScoreFile(*document_, options_.out); !written) return written;
+  if (Status written = WriteScoreFile(*document_, options_.out); !written) return written;
   log << "Score written to " << options_.out << "\n";
   return {};
 }
