@@ -10,9 +10,9 @@
 
 #include "frame/finalepdk/bundle_binding.h"
 #include "frame/host/fx_functions.h"
-#include "fxhost/host_registration.h"
-#include "fxhost/host_state.h"
-#include "fxhost/score_document.h"
+#include "fxhost/document/score_document.h"
+#include "fxhost/host/host_registration.h"
+#include "fxhost/host/host_state.h"
 #include "tempo/generation.h"
 #include "tempo/settings.h"
 

@@ -11,7 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
-#include "fxhost/musicxml/musicxml_score.h"
+#include "fxhost/formats/musicxml/musicxml_score.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
-#include "fxhost/score_document.h"
-#include "fxhost/score_file.h"
+#include "fxhost/document/score_document.h"
+#include "fxhost/formats/json/score_file.h"
 
 namespace {
 

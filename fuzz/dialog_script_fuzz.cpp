@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "fxhost/dialog_user.h"
+#include "fxhost/dialogs/dialog_user.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
-#include "fxhost/musicxml/musicxml_score.h"
-#include "fxhost/musicxml/mxl_archive.h"
-#include "fxhost/score_document.h"
-#include "fxhost/score_file.h"
+#include "fxhost/document/score_document.h"
+#include "fxhost/formats/json/score_file.h"
+#include "fxhost/formats/musicxml/musicxml_score.h"
+#include "fxhost/formats/musicxml/mxl_archive.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
-#include "fxhost/score_document.h"
-#include "fxhost/score_file.h"
+#include "fxhost/document/score_document.h"
+#include "fxhost/formats/json/score_file.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
-#include "fxhost/cli/window_options.h"
+#include "fxhost/cli/options/window_options.h"
 
 namespace {
 

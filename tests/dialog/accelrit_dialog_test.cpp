@@ -14,10 +14,10 @@
 #include "dialog/accelrit_dialog.h"
 #include "frame/entry_points.h"
 #include "frame/host/fx_functions.h"
-#include "fxhost/dialog_session.h"
-#include "fxhost/host_state.h"
-#include "fxhost/score_document.h"
-#include "fxhost/window_system.h"
+#include "fxhost/dialogs/dialog_run.h"
+#include "fxhost/dialogs/window_system.h"
+#include "fxhost/document/score_document.h"
+#include "fxhost/host/host_state.h"
 #include "glue/control_geometry.h"
 #include "glue/control_values.h"
 #include "glue/view_search.h"
@@ -37,8 +37,8 @@ namespace {
 using appkit::MakeRect;
 using dialogtest::Look;
 using dialogtest::WatchingUser;
-using fxhost::SessionOutcome;
-using fxhost::SessionReport;
+using fxhost::DialogOutcome;
+using fxhost::DialogRunReport;
 
 // The plug-in learns the host's version, as at every host start (the bindings
 // are bound to fxhost by tests/support before the first test).
@@ -84,7 +84,7 @@ const Choices kDefaultChoices{2, 0, 100, 2, 0, 100, 1};
 
 struct Invocation {
   short result = 0;
-  SessionReport report;
+  DialogRunReport report;
 };
 
 // A score of four 4/4 measures with measures 1 and 2 selected; the host just
@@ -121,7 +121,7 @@ class AccelRitDialog : public ::testing::Test {
   Invocation Invoke(const std::string& script, bool withRegion = true) {
     user_ = std::make_unique<WatchingUser>(script);
     if (watch_) user_->watch = watch_;
-    fxhost::DialogSession session(*user_);
+    fxhost::DialogRun session(*user_);
     Invocation invocation;
     invocation.result =
         FinaleExtensionInvoke(document_window_.Handle(), nullptr, withRegion ? &region_ : nullptr);
@@ -163,7 +163,7 @@ TEST_F(AccelRitDialog, FirstRunShowsTheDefaultsWhereTheHostPlacesIt) {
   fxhost::SetHostCallTrace(true);
   const Invocation run = Invoke("click 1; click 2");
   EXPECT_EQ(run.result, 1);
-  ASSERT_EQ(run.report.outcome, SessionOutcome::kCompleted) << run.report.error;
+  ASSERT_EQ(run.report.outcome, DialogOutcome::kCompleted) << run.report.error;
   ASSERT_FALSE(user_->dialogs.empty());
   const fxhost::DialogView& shown = First();
   EXPECT_EQ(shown.title, "ZI Rudid v1.06");
@@ -207,7 +207,7 @@ class TempoOutOfRange : public AccelRitDialog, public ::testing::WithParamInterf
 TEST_P(TempoOutOfRange, FocusesTheFieldAndStoresNothing) {
   const RangeCase& c = GetParam();
   const Invocation run = Invoke(std::string(c.entries) + "; click 1; click 2");
-  ASSERT_EQ(run.report.outcome, SessionOutcome::kCompleted) << run.report.error;
+  ASSERT_EQ(run.report.outcome, DialogOutcome::kCompleted) << run.report.error;
   ASSERT_GE(user_->dialogs.size(), 2u);
   const fxhost::DialogView& before_ok = user_->dialogs[user_->dialogs.size() - 2];
   EXPECT_NE(before_ok.focus, c.focus);  // the plug-in moved it, not the typing
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AccelRitDialog, EqualTempoInDifferentUnitsIsRefused) {
   const Invocation run = Invoke("type 10 120; click 15; type 19 60; click 1; answer ok; click 2");
-  ASSERT_EQ(run.report.outcome, SessionOutcome::kCompleted) << run.report.error;
+  ASSERT_EQ(run.report.outcome, DialogOutcome::kCompleted) << run.report.error;
   ASSERT_EQ(run.report.messageBoxes.size(), 1u);
   EXPECT_EQ(run.report.messageBoxes[0].text, "Start tempo is the same as stop tempo.");
   EXPECT_EQ(run.report.messageBoxes[0].source, fxhost::AnswerSource::kUser);
@@ -253,7 +253,7 @@ TEST_P(ValidEntries, StoreTheChoicesWriteTheChangeAndClose) {
   const ConfirmCase& c = GetParam();
   const fxhost::Document before = document_;
   const Invocation run = Invoke(c.script);
-  ASSERT_EQ(run.report.outcome, SessionOutcome::kCompleted) << run.report.error;
+  ASSERT_EQ(run.report.outcome, DialogOutcome::kCompleted) << run.report.error;
   EXPECT_TRUE(run.report.unusedActions.empty());
   ASSERT_EQ(run.report.dialogs.size(), 1u);
   EXPECT_EQ(run.report.dialogs[0].result, QKTM_ID_OK);
@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AccelRitDialog, CancelKeepsTheChoicesButStoresThePosition) {
   const Invocation run = Invoke("click 3; click 8; type 10 50; click 21; move 300 200; click 2");
-  ASSERT_EQ(run.report.outcome, SessionOutcome::kCompleted) << run.report.error;
+  ASSERT_EQ(run.report.outcome, DialogOutcome::kCompleted) << run.report.error;
   EXPECT_EQ(run.report.dialogs.at(0).result, QKTM_ID_CANCEL);
   EXPECT_EQ(ChoicesOf(UserPrefs), kDefaultChoices);
   EXPECT_EQ(UserPrefs.dialogLeft, 300);
@@ -299,7 +299,7 @@ TEST_F(AccelRitDialog, RemoveAnsweredNoChangesNothing) {
   AddTempoRecords();
   const std::vector<Record> before = Records(document_);
   const Invocation run = Invoke("click 24; answer no; click 2");
-  ASSERT_EQ(run.report.outcome, SessionOutcome::kCompleted) << run.report.error;
+  ASSERT_EQ(run.report.outcome, DialogOutcome::kCompleted) << run.report.error;
   EXPECT_EQ(Look(First(), QKTM_ID_REMOVE), "Remove");
   ASSERT_EQ(run.report.messageBoxes.size(), 1u);
   EXPECT_EQ(run.report.messageBoxes[0].text, "Remove all tempo data within the selected region?");
@@ -313,7 +313,7 @@ TEST_F(AccelRitDialog, RemoveAnsweredNoChangesNothing) {
 TEST_F(AccelRitDialog, RemoveAnsweredYesDeletesHidesAndStaysOpen) {
   AddTempoRecords();
   const Invocation run = Invoke("click 24; answer yes; click 2");
-  ASSERT_EQ(run.report.outcome, SessionOutcome::kCompleted) << run.report.error;
+  ASSERT_EQ(run.report.outcome, DialogOutcome::kCompleted) << run.report.error;
   EXPECT_EQ(run.report.messageBoxes.at(0).answer, FX_ANSWER_YES);
   // Only the record after the region is left.
   EXPECT_EQ(Records(document_), (std::vector<Record>{{4, 0, 90000}}));
@@ -328,7 +328,7 @@ TEST_F(AccelRitDialog, RemoveAnsweredYesDeletesHidesAndStaysOpen) {
 TEST_F(AccelRitDialog, RemoveThenOkWritesIntoTheClearedRegion) {
   AddTempoRecords();
   const Invocation run = Invoke("click 24; answer yes; type 10 60; type 19 90; click 1");
-  ASSERT_EQ(run.report.outcome, SessionOutcome::kCompleted) << run.report.error;
+  ASSERT_EQ(run.report.outcome, DialogOutcome::kCompleted) << run.report.error;
   const std::vector<Record> written = Records(document_);
   EXPECT_EQ(written.front(), (Record{1, 0, QKTM_CalcRealTempo(2, 60, 0, kTempoDivisor)}));
   EXPECT_EQ(std::count(written.begin(), written.end(), Record{2, 1024, 80000}), 0);
@@ -364,7 +364,7 @@ TEST_P(QuietCommand, ChangesNoSetting) {
   };
   const std::string script = c.action[0] == '\0' ? "click 2" : std::string(c.action) + "; click 2";
   const Invocation run = Invoke(script);
-  ASSERT_EQ(run.report.outcome, SessionOutcome::kCompleted) << run.report.error;
+  ASSERT_EQ(run.report.outcome, DialogOutcome::kCompleted) << run.report.error;
   ASSERT_FALSE(seen.empty());
   // The settings when the user was about to press Cancel, and after it.
   EXPECT_EQ(std::memcmp(&seen.back(), &initial, sizeof initial), 0);
@@ -383,10 +383,10 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- The remembered position ---------------------------------------------------------------------
 
 TEST_F(AccelRitDialog, ReopensWhereTheUserLeftIt) {
-  ASSERT_EQ(Invoke("move 200 300; click 2").report.outcome, SessionOutcome::kCompleted);
+  ASSERT_EQ(Invoke("move 200 300; click 2").report.outcome, DialogOutcome::kCompleted);
   EXPECT_EQ(UserPrefs.dialogLeft, 200);
   EXPECT_EQ(UserPrefs.dialogTop, 300);
-  ASSERT_EQ(Invoke("click 2").report.outcome, SessionOutcome::kCompleted);
+  ASSERT_EQ(Invoke("click 2").report.outcome, DialogOutcome::kCompleted);
   EXPECT_EQ(First().frame.left, 200);
   EXPECT_EQ(First().frame.top, 300);
 }
@@ -406,13 +406,13 @@ TEST_P(RememberedPosition, IsUsedOnlyOnAScreen) {
   const std::vector<appkit::Rect> two_screens = {MakeRect(0, 0, 1440, 900), MakeRect(1440, 0, 1920, 1080)};
   ASSERT_TRUE(fxhost::ApplyWindowSystem({two_screens, 22}));
   if (c.first[0] != '\0') {
-    ASSERT_EQ(Invoke(c.first).report.outcome, SessionOutcome::kCompleted);
+    ASSERT_EQ(Invoke(c.first).report.outcome, DialogOutcome::kCompleted);
   } else {
     EXPECT_EQ(UserPrefs.dialogLeft, -32768);
     EXPECT_EQ(UserPrefs.dialogTop, -32768);
   }
   ASSERT_TRUE(fxhost::ApplyWindowSystem({c.screensThen, 22}));
-  ASSERT_EQ(Invoke("click 2").report.outcome, SessionOutcome::kCompleted);
+  ASSERT_EQ(Invoke("click 2").report.outcome, DialogOutcome::kCompleted);
   EXPECT_EQ(First().frame.left, c.expected.left);
   EXPECT_EQ(First().frame.top, c.expected.top);
 }
@@ -458,7 +458,7 @@ TEST_F(AccelRitDialog, GlueMeasuresAndSetsTheControlsTheUserSees) {
   };
   // Clicking the selected quarter again changes nothing but shows the dialog once more.
   const Invocation run = Invoke("click 5; click 1");
-  ASSERT_EQ(run.report.outcome, SessionOutcome::kCompleted) << run.report.error;
+  ASSERT_EQ(run.report.outcome, DialogOutcome::kCompleted) << run.report.error;
   // The start tempo field lies at [20, 36, 70, 22] in the layout: 36 below
   // the content's top, 36 + 22 below the window's top with its title bar.
   EXPECT_EQ(field.top, 36);
@@ -486,7 +486,7 @@ TEST_F(AccelRitDialog, WithoutRegionOnlyExplains) {
       "the plug-in. You can use partial measures if needed.";
   const Invocation run = Invoke("", /*withRegion=*/false);
   EXPECT_EQ(run.result, 0);
-  EXPECT_EQ(run.report.outcome, SessionOutcome::kCompleted);
+  EXPECT_EQ(run.report.outcome, DialogOutcome::kCompleted);
   EXPECT_TRUE(run.report.dialogs.empty());
   ASSERT_EQ(run.report.messageBoxes.size(), 1u);
   EXPECT_EQ(run.report.messageBoxes[0].text, text);
@@ -502,7 +502,7 @@ TEST_F(AccelRitDialog, WithoutRegionOnlyExplains) {
 struct FailureCase {
   const char* name;
   const char* script;
-  SessionOutcome outcome;
+  DialogOutcome outcome;
   const char* error;
   friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -529,10 +529,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FailingScript,
     ::testing::Values(
         FailureCase{"UnknownControl", "type 10 60; type 19 120; click 99; click 1",
-                    SessionOutcome::kInvalidAction, "script:1: click 99: dialog 20128 has no control 99"},
-        FailureCase{"EndsWithTheDialogOpen", "type 10 60; type 19 120", SessionOutcome::kScriptEnded,
+                    DialogOutcome::kInvalidAction, "script:1: click 99: dialog 20128 has no control 99"},
+        FailureCase{"EndsWithTheDialogOpen", "type 10 60; type 19 120", DialogOutcome::kScriptEnded,
                     "no more actions while dialog 20128 was still open"},
-        FailureCase{"RemoveQuestionUnanswered", "click 24\nclick 1", SessionOutcome::kInvalidAction,
+        FailureCase{"RemoveQuestionUnanswered", "click 24\nclick 1", DialogOutcome::kInvalidAction,
                     "script:2: click 1: the message box \"Remove all tempo data within the selected "
                     "region?\" waits for answer yes or answer no"}),
     [](const auto& info) { return std::string(info.param.name); });

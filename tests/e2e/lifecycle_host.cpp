@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "frame/host/fx_extension.h"
-#include "fxhost/host_registration.h"
-#include "fxhost/host_state.h"
-#include "fxhost/score_document.h"
+#include "fxhost/document/score_document.h"
+#include "fxhost/host/host_registration.h"
+#include "fxhost/host/host_state.h"
 #include "platform/cf_string.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "frame/finalepdk/edit_depth.h"
 #include "frame/finalepdk/frame_normalisation.h"
 #include "frame/host/fx_functions.h"
-#include "fxhost/frame_host_functions.h"
-#include "fxhost/host_state.h"
+#include "fxhost/host/frame_host_functions.h"
+#include "fxhost/host/host_state.h"
 #include "tests/support/score_host.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "frame/finalepdk/composite_records.h"
 #include "frame/host/fx_functions.h"
-#include "fxhost/host_state.h"
-#include "fxhost/score_document.h"
+#include "fxhost/document/score_document.h"
+#include "fxhost/host/host_state.h"
 #include "tests/frame/composite_reference.h"
 #include "tests/support/score_host.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fxhost/host_list.h"
+#include "fxhost/host/host_list.h"
 #include "glue/list_glue.h"
 #include "platform/appkit_class.h"
 

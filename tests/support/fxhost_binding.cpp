@@ -12,7 +12,7 @@
 
 #include "frame/finalepdk/bundle_binding.h"
 #include "frame/host/fx_functions.h"
-#include "fxhost/host_registration.h"
+#include "fxhost/host/host_registration.h"
 
 namespace {
 

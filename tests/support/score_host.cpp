@@ -1,6 +1,6 @@
 #include "tests/support/score_host.h"
 
-#include "fxhost/host_state.h"
+#include "fxhost/host/host_state.h"
 
 namespace tempotest {
 

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/host/fx_types.h"
-#include "fxhost/score_document.h"
+#include "fxhost/document/score_document.h"
 
 namespace tempotest {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "fxhost/dialog_user.h"
+#include "fxhost/dialogs/dialog_user.h"
 
 namespace dialogtest {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fxhost/host_state.h"
+#include "fxhost/host/host_state.h"
 #include "tempo/region.h"
 #include "tempo/settings.h"
 #include "tests/support/score_host.h"

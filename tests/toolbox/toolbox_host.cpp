@@ -1,8 +1,8 @@
 #include "tests/toolbox/toolbox_host.h"
 
 #include "frame/finalepdk/version_store.h"
-#include "fxhost/host_call_text.h"
-#include "fxhost/host_state.h"
+#include "fxhost/host/host_call_text.h"
+#include "fxhost/host/host_state.h"
 
 namespace toolboxtest {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "fxhost/layout_model.h"
+#include "fxhost/document/layout_model.h"
 #include "tests/support/score_host.h"
 
 namespace toolboxtest {

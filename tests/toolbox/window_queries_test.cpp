@@ -2,7 +2,7 @@
 // answers of the key state and translation queries.
 #include <gtest/gtest.h>
 
-#include "fxhost/window_info.h"
+#include "fxhost/host/window_info.h"
 #include "platform/appkit_window.h"
 #include "platform/cf_base.h"
 #include "tests/toolbox/toolbox_host.h"

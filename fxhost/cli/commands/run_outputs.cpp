@@ -1,0 +1,33 @@
+#include "fxhost/cli/commands/run_outputs.h"
+
+#include "fxhost/base/file_io.h"
+#include "fxhost/cli/commands/show_command.h"
+#include "fxhost/formats/midi/midi_file.h"
+#include "fxhost/formats/score_formats.h"
+
+namespace fxhost::cli {
+
+Status WriteRunOutputs(const RunOutputs& outputs, const musicxml::SourceScore* source, const Document& score,
+                       std::ostream& log, std::ostream& err) {
+  if (outputs.dryRun) {
+    if (!outputs.out.empty()) log << "Dry run: the score was not written to " << outputs.out << "\n";
+    if (!outputs.midi.empty()) log << "Dry run: the tempo map was not written to " << outputs.midi << "\n";
+    return {};
+  }
+  if (!outputs.out.empty()) {
+    Result<std::vector<std::string>> written = WriteScore(source, score, outputs.out);
+    if (!written) return written.failure();
+    PrintWarnings(err, *written);
+    log << "Score written to " << outputs.out << "\n";
+  }
+  if (!outputs.midi.empty()) {
+    const MidiTempoMap midi = TempoMapMidi(score);
+    Status written = WriteFileReplacing(outputs.midi, midi.bytes);
+    if (!written) return written;
+    PrintWarnings(err, midi.warnings);
+    log << "Tempo map written to " << outputs.midi << "\n";
+  }
+  return {};
+}
+
+}  // namespace fxhost::cli

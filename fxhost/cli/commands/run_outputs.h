@@ -1,0 +1,30 @@
+// The files a run writes once the plug-in has done its work: the score
+// (--out: JSON, or MusicXML by the name's extension) and its MIDI tempo map
+// (--midi). A dry run writes neither and says what it would have written.
+#ifndef FXHOST_CLI_COMMANDS_RUN_OUTPUTS_H
+#define FXHOST_CLI_COMMANDS_RUN_OUTPUTS_H
+
+#include <ostream>
+#include <string>
+
+#include "fxhost/base/result.h"
+#include "fxhost/document/score_document.h"
+#include "fxhost/formats/musicxml/musicxml_score.h"
+
+namespace fxhost::cli {
+
+struct RunOutputs {
+  std::string out;   // score file; empty: none
+  std::string midi;  // MIDI file; empty: none
+  bool dryRun = false;
+};
+
+// Writes the outputs (writers' warnings to err as "fxhost: warning: ...",
+// what was written to log). source is the MusicXML the score was read from,
+// or null. Fails with the first output that cannot be written.
+Status WriteRunOutputs(const RunOutputs& outputs, const musicxml::SourceScore* source, const Document& score,
+                       std::ostream& log, std::ostream& err);
+
+}  // namespace fxhost::cli
+
+#endif  // FXHOST_CLI_COMMANDS_RUN_OUTPUTS_H

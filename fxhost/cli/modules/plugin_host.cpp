@@ -1,0 +1,49 @@
+#include "fxhost/cli/modules/plugin_host.h"
+
+#include <string_view>
+
+#include "fxhost/dialogs/dialog_text.h"
+#include "fxhost/host/host_state.h"
+
+namespace fxhost::cli {
+
+PluginHost::~PluginHost() { Terminate(); }
+
+StartReport PluginHost::Start(std::uint32_t hostVersion) {
+  StartReport report;
+  const EntryPoints& e = module_.entry();
+  // main only checks that it gets something; a host passes its own arguments.
+  static char program[] = "fxhost";
+  static char* arguments[] = {program, nullptr};
+  report.mainResult = e.main(1, arguments);
+  report.hostVersion = hostVersion;
+  // The host is the version it says it is: its records take that version's forms.
+  SetHostVersion(static_cast<std::int32_t>(hostVersion));
+  report.negotiatedVersion = e.version(hostVersion);
+  report.initResult = e.init(nullptr, &report.initFlags);
+  report.enumerateResult = e.enumerate(nullptr, 0, &report.entry);
+  ExtensionEnumRecord second{};
+  report.secondEntryResult = e.enumerate(nullptr, 1, &second);
+  started_ = true;
+  return report;
+}
+
+int PluginHost::MenuStatus() const { return module_.entry().menuStatus(); }
+
+short PluginHost::Invoke(OpaqueCocoaWindow* window, EREGION* region) const {
+  return module_.entry().invoke(window, nullptr, region);
+}
+
+void PluginHost::Terminate() {
+  if (!started_ || terminated_) return;
+  module_.entry().terminate();
+  terminated_ = true;
+}
+
+std::string MenuEntryFieldText(const std::uint16_t* field, std::size_t units) {
+  std::size_t length = 0;
+  while (length < units && field[length] != 0) ++length;
+  return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(field), length));
+}
+
+}  // namespace fxhost::cli

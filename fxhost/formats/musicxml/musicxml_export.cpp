@@ -1,0 +1,440 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <numeric>
+#include <tuple>
+
+#include "fxhost/formats/musicxml/musicxml_score.h"
+#include "fxhost/formats/musicxml/mxl_archive.h"
+#include "fxhost/formats/musicxml/source_score.h"
+#include "fxhost/formats/musicxml/tempo_value.h"
+
+namespace fxhost::musicxml {
+
+namespace {
+
+// Programs that play MusicXML keep tempos between these (quarters per minute).
+constexpr double kPlayableLow = 5, kPlayableHigh = 999;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+struct Edit {
+  std::size_t offset;
+  std::size_t erase;
+  std::string insert;
+};
+
+struct Placed {
+  int measure;  // 1-based
+  std::int64_t position;
+  std::int32_t realTempo;
+  std::size_t order;
+};
+
+std::string SoundElement(std::int32_t realTempo) {
+  return "<sound tempo=\"" + QuartersPerMinuteText(realTempo) + "\"/>";
+}
+
+// A decimal as written in a file: divisions read from one are decimals, and
+// are written back exactly and without an exponent, which MusicXML's decimals
+// do not allow ("1e-07" would not read back). A value that no decimal of up
+// to 18 places holds gets ten significant digits.
+std::string DecimalText(const Fraction& value) {
+  if (value.IsInteger()) return std::to_string(value.numerator());
+  const bool negative = value.numerator() < 0;
+  const auto magnitude = static_cast<unsigned __int128>(negative ? -value.numerator() : value.numerator());
+  unsigned __int128 scale = 1;  // 10^places
+  for (int places = 1; places <= 18; ++places) {
+    scale *= 10;
+    if (scale % static_cast<unsigned __int128>(value.denominator()) != 0) continue;
+    const unsigned __int128 digits =
+        magnitude * (scale / static_cast<unsigned __int128>(value.denominator()));
+    std::string text;
+    for (unsigned __int128 rest = digits; rest > 0 || static_cast<int>(text.size()) <= places; rest /= 10) {
+      if (static_cast<int>(text.size()) == places) text.insert(text.begin(), '.');
+      text.insert(text.begin(), static_cast<char>('0' + static_cast<int>(rest % 10)));
+    }
+    while (text.back() == '0') text.pop_back();
+    return (negative ? "-" : "") + text;
+  }
+  const double number = static_cast<double>(value.numerator()) / static_cast<double>(value.denominator());
+  const int places = std::clamp(9 - static_cast<int>(std::floor(std::log10(std::fabs(number)))), 0, 40);
+  char text[96];
+  std::snprintf(text, sizeof text, "%.*f", places, number);
+  std::string trimmed = text;
+  while (trimmed.find('.') != std::string::npos && (trimmed.back() == '0' || trimmed.back() == '.')) {
+    trimmed.pop_back();
+  }
+  return trimmed;
+}
+
+std::string Duration(const char* element, const Fraction& quarters, const Fraction& divisions) {
+  const Fraction count = quarters * divisions;
+  return "<" + std::string(element) + "><duration>" + std::to_string(count.numerator()) + "</duration></" +
+         element + ">";
+}
+
+class Exporter {
+ public:
+  Exporter(const SourceScore& source, const Document& document, std::vector<std::string>& warnings)
+      : s_(source), document_(document), warnings_(warnings) {
+    starts_.push_back(0);
+    for (const SourceScore::Measure& m : s_.measures) starts_.push_back(starts_.back() + m.duration);
+  }
+
+  std::string Run();
+
+ private:
+  std::int64_t Start(int measure) const { return starts_[static_cast<std::size_t>(measure) - 1]; }
+  int MeasureCount() const { return static_cast<int>(s_.measures.size()); }
+  std::optional<std::pair<int, std::int64_t>> Place(int owner, std::int64_t position) const;
+  std::optional<std::int32_t> TempoInForce(std::int64_t at) const;
+
+  void StripTempo(const pugi::xml_node& sound);
+  void SetTempo(const SourceScore::Mark& mark, std::int32_t realTempo);
+  // Elements go one to a line, indented as their new siblings are.
+  void InsertBefore(const pugi::xml_node& anchor, const std::vector<std::string>& elements);
+  void InsertAtEnd(const pugi::xml_node& element, const std::vector<std::string>& elements);
+  void InsertIntoMeasure(int measure, const std::vector<Placed>& records);
+
+  std::size_t ValueEnd(std::size_t valueOffset) const {
+    const char quote = s_.text[valueOffset - 1];
+    return s_.text.find(quote, valueOffset);
+  }
+  std::string IndentBefore(std::size_t offset) const;
+
+  const SourceScore& s_;
+  const Document& document_;
+  std::vector<std::string>& warnings_;
+  std::vector<std::int64_t> starts_;  // [m - 1] = EDU from the score's start to measure m; one past the end
+  std::vector<std::pair<std::int64_t, std::int32_t>> curve_;  // the records after the run, in playback order
+  std::vector<Edit> edits_;
+};
+
+// Where playback meets a record: a measure of the score and a position
+// inside it; the end of the score counts as the end of the last measure.
+std::optional<std::pair<int, std::int64_t>> Exporter::Place(int owner, std::int64_t position) const {
+  if (owner < 1 || owner > MeasureCount() + 1 || position < 0) return std::nullopt;
+  const std::int64_t at = Start(owner) + position;
+  const std::int64_t end = starts_.back();
+  if (at > end) return std::nullopt;
+  if (at == end) return std::make_pair(MeasureCount(), s_.measures.back().duration + std::int64_t{0});
+  // The last measure starting at or before `at`: measures of length 0 there are passed over.
+  const auto after = std::upper_bound(starts_.begin(), starts_.end() - 1, at);
+  const int measure = static_cast<int>(after - starts_.begin());
+  return std::make_pair(measure, at - Start(measure));
+}
+
+std::optional<std::int32_t> Exporter::TempoInForce(std::int64_t at) const {
+  const auto after = std::upper_bound(curve_.begin(), curve_.end(), at,
+                                      [](std::int64_t x, const auto& step) { return x < step.first; });
+  if (after == curve_.begin()) return std::nullopt;
+  return std::prev(after)->second;
+}
+
+std::string Exporter::IndentBefore(std::size_t offset) const {
+  std::size_t start = offset;
+  while (start > 0 && (s_.text[start - 1] == ' ' || s_.text[start - 1] == '\t')) --start;
+  if (start == 0 || s_.text[start - 1] != '\n') return {};
+  return "\n" + s_.text.substr(start, offset - start);
+}
+
+void Exporter::StripTempo(const pugi::xml_node& sound) {
+  const pugi::xml_attribute tempo = sound.attribute("tempo");
+  const std::size_t value = s_.ValueOffset(tempo);
+  if (value == std::string::npos) return;
+  // Back from the value over the quote, '=' and blanks to the name, and over
+  // the blanks before the name.
+  std::size_t at = value - 1;
+  while (at > 0 && (IsBlank(s_.text[at - 1]) || s_.text[at - 1] == '=')) --at;
+  at -= std::strlen("tempo");
+  while (at > 0 && IsBlank(s_.text[at - 1])) --at;
+  edits_.push_back(Edit{at, ValueEnd(value) + 1 - at, ""});
+}
+
+void Exporter::SetTempo(const SourceScore::Mark& mark, std::int32_t realTempo) {
+  const std::string qpm = QuartersPerMinuteText(realTempo);
+  pugi::xml_node sound =
+      std::strcmp(mark.element.name(), "sound") == 0 ? mark.element : mark.element.child("sound");
+  if (sound) {
+    const pugi::xml_attribute tempo = sound.attribute("tempo");
+    const std::size_t value = tempo ? s_.ValueOffset(tempo) : std::string::npos;
+    if (value != std::string::npos) {
+      edits_.push_back(Edit{value, ValueEnd(value) - value, qpm});
+    } else {
+      edits_.push_back(Edit{s_.ElementOffset(sound) + 1 + std::strlen("sound"), 0, " tempo=\"" + qpm + "\""});
+    }
+    return;
+  }
+  // A direction without <sound>: it goes last, but before <listening>.
+  if (const pugi::xml_node listening = mark.element.child("listening")) {
+    InsertBefore(listening, {SoundElement(realTempo)});
+  } else {
+    InsertAtEnd(mark.element, {SoundElement(realTempo)});
+  }
+}
+
+std::string Joined(const std::vector<std::string>& elements, const std::string& separator) {
+  std::string text;
+  for (const std::string& element : elements) text += (text.empty() ? "" : separator) + element;
+  return text;
+}
+
+void Exporter::InsertBefore(const pugi::xml_node& anchor, const std::vector<std::string>& elements) {
+  const std::size_t at = s_.ElementOffset(anchor);
+  const std::string indent = IndentBefore(at);
+  edits_.push_back(Edit{at, 0, Joined(elements, indent) + indent});
+}
+
+void Exporter::InsertAtEnd(const pugi::xml_node& element, const std::vector<std::string>& elements) {
+  const std::string name = element.name();
+  const std::size_t start = s_.ElementOffset(element);
+  pugi::xml_node first, last;
+  for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) continue;
+    if (!first) first = child;
+    last = child;
+  }
+  std::string indent = first ? IndentBefore(s_.ElementOffset(first)) : std::string();
+  if (indent.empty() && !IndentBefore(start).empty()) indent = IndentBefore(start) + "  ";
+  const std::string inserted = indent + Joined(elements, indent);
+  // The element's end tag: "</direction" must not match "</direction-type".
+  std::size_t close = last ? s_.ElementOffset(last) : start;
+  for (;; close += 2) {
+    close = s_.text.find("</" + name, close);
+    if (close == std::string::npos) break;
+    const std::size_t after = close + 2 + name.size();
+    if (after < s_.text.size() && (s_.text[after] == '>' || IsBlank(s_.text[after]))) break;
+  }
+  // An element written empty (<measure .../>): open it.
+  const std::size_t tagEnd = s_.text.find('>', start);
+  if (!last && tagEnd != std::string::npos && tagEnd > 0 && s_.text[tagEnd - 1] == '/' &&
+      (close == std::string::npos || close > tagEnd)) {
+    edits_.push_back(Edit{tagEnd - 1, 2, ">" + inserted + IndentBefore(start) + "</" + name + ">"});
+    return;
+  }
+  if (close == std::string::npos) return;
+  std::size_t at = close;
+  while (at > 0 && IsBlank(s_.text[at - 1])) --at;
+  edits_.push_back(Edit{at, 0, inserted});
+}
+
+// Puts records (positions in EDU inside the measure, in order) into the
+// first part's measure: each before the first element that starts at its
+// point of time; the rest after the last element, reached by <backup> or
+// <forward> from where the measure's content ends.
+void Exporter::InsertIntoMeasure(int measure, const std::vector<Placed>& records) {
+  const SourceScore::Measure& m = s_.measures[static_cast<std::size_t>(measure) - 1];
+  std::vector<bool> done(records.size(), false);
+  std::optional<Fraction> divisions = m.divisions;
+  Fraction cursor;
+  Fraction furthest;  // how far this part's content reaches
+  auto takeDue = [&](const pugi::xml_node& anchor) {
+    std::vector<std::string> due;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      if (!done[i] && EduToQuarters(records[i].position) == cursor) {
+        due.push_back(SoundElement(records[i].realTempo));
+        done[i] = true;
+      }
+    }
+    if (!due.empty()) InsertBefore(anchor, due);
+  };
+  auto duration = [&](const pugi::xml_node& holder) {
+    const auto value = ParseDecimal(holder.child("duration").child_value());
+    return value && divisions ? *value / *divisions : Fraction();
+  };
+  for (pugi::xml_node child = m.node.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) continue;
+    const std::string_view name = child.name();
+    // A tempo before the measure's attributes would come before its divisions
+    // and time signature, so a mark at the measure's start goes after them;
+    // nor does one go between the notes of a chord.
+    const bool chordNote = name == "note" && child.child("chord");
+    if (name != "attributes" && name != "print" && !chordNote) takeDue(child);
+    const bool timedNote = name == "note" && !child.child("grace") && !chordNote;
+    if (timedNote || name == "forward") {
+      cursor = cursor + duration(child);
+      furthest = std::max(furthest, cursor);
+    } else if (name == "backup") {
+      cursor = std::max(Fraction(), cursor - duration(child));
+    } else if (name == "attributes") {
+      if (const auto d = ParseDecimal(child.child("divisions").child_value()); d && *d > Fraction())
+        divisions = *d;
+    }
+  }
+  // The stops of the steps: each record left, then, where this part's content
+  // ends before the measure does (a measure as long as its time signature
+  // says, with no timed content of its own), the measure's end: a step that
+  // ends short of it would shorten the measure.
+  struct Stop {
+    Fraction target;
+    const Placed* record;  // null: the measure's end
+  };
+  std::vector<Stop> stops;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (!done[i]) stops.push_back(Stop{EduToQuarters(records[i].position), &records[i]});
+  }
+  bool stepped = false;
+  Fraction at = cursor;
+  for (const Stop& stop : stops) {
+    stepped = stepped || !(stop.target == at);
+    at = stop.target;
+  }
+  const Fraction length = EduToQuarters(m.duration);
+  if (stepped && furthest < length && at < length) stops.push_back(Stop{length, nullptr});
+  // The steps must be whole numbers of divisions; where they are not, the
+  // divisions are refined for the steps and restored after.
+  const Fraction base = divisions.value_or(Fraction::Whole(1));
+  Fraction used = base;
+  at = cursor;
+  for (const Stop& stop : stops) {
+    const Fraction count = (stop.target < at ? at - stop.target : stop.target - at) * used;
+    if (!count.IsInteger()) used = used * Fraction::Whole(count.denominator());
+    at = stop.target;
+  }
+  if (!used.IsInteger()) used = used * Fraction::Whole(used.denominator());
+  // A step's duration needs divisions in force: refined ones, or, in a part
+  // that has given none yet, those the steps were counted in.
+  std::vector<std::string> tail;
+  if (!(used == base) || (!divisions && stepped))
+    tail.push_back("<attributes><divisions>" + DecimalText(used) + "</divisions></attributes>");
+  at = cursor;
+  for (const Stop& stop : stops) {
+    if (stop.target < at) tail.push_back(Duration("backup", at - stop.target, used));
+    if (at < stop.target) tail.push_back(Duration("forward", stop.target - at, used));
+    if (stop.record != nullptr) tail.push_back(SoundElement(stop.record->realTempo));
+    at = stop.target;
+  }
+  if (!(used == base) && divisions) {
+    tail.push_back("<attributes><divisions>" + DecimalText(base) + "</divisions></attributes>");
+  }
+  if (!tail.empty()) InsertAtEnd(m.node, tail);
+}
+
+std::string Exporter::Run() {
+  // The records now, and which of them were read from the file (matched one
+  // to one by measure, position and tempo).
+  std::map<std::tuple<int, std::int64_t, std::int32_t>, int> imported;
+  for (const SourceScore::Record& r : s_.records) ++imported[{r.measure, r.position, r.realTempo}];
+  std::vector<Placed> written;
+  std::map<std::tuple<int, std::int64_t, std::int32_t>, int> kept;
+  std::size_t order = 0, unplayable = 0;
+  std::string firstUnplayable;
+  auto where = [](std::uint16_t owner, const EDTTempo& record) {
+    return "measure #" + std::to_string(owner) + " at " + std::to_string(record.position) + " EDU";
+  };
+  for (std::uint16_t owner : document_.TempoOwners()) {
+    for (const EDTTempo& record : document_.TempoRecords(owner)) {
+      const auto key =
+          std::make_tuple(static_cast<int>(owner), std::int64_t{record.position}, record.realTempo);
+      const auto place = Place(owner, record.position);
+      if (auto it = imported.find(key); it != imported.end() && it->second > 0) {
+        --it->second;
+        ++kept[key];
+      } else if (record.realTempo <= 0) {
+        warnings_.push_back("the tempo record of " + where(owner, record) + " has no positive tempo (" +
+                            std::to_string(record.realTempo) +
+                            "); MusicXML cannot say it, so it was not written");
+      } else if (!place) {
+        warnings_.push_back("the tempo record of " + where(owner, record) +
+                            " lies outside the score; MusicXML has no place for it, so it was not written");
+      } else {
+        written.push_back(Placed{place->first, place->second, record.realTempo, order});
+        const double qpm = QuartersPerMinute(record.realTempo);
+        if ((qpm < kPlayableLow - 0.001 || qpm > kPlayableHigh) && unplayable++ == 0) {
+          firstUnplayable = where(owner, record) + ", " + QuartersPerMinuteText(record.realTempo);
+        }
+      }
+      if (place) curve_.emplace_back(Start(place->first) + place->second, record.realTempo);
+      ++order;
+    }
+  }
+  if (unplayable > 0) {
+    warnings_.push_back(
+        std::to_string(unplayable) + " tempo record" + (unplayable == 1 ? "" : "s") +
+        " written lie outside the 5 to 999 quarters per minute that programs such as MuseScore "
+        "play (the first: " +
+        firstUnplayable + ")");
+  }
+  std::stable_sort(curve_.begin(), curve_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+
+  // Records read from the file that are gone.
+  for (const SourceScore::Record& r : s_.records) {
+    auto it = kept.find({r.measure, r.position, r.realTempo});
+    if (it != kept.end() && it->second > 0) {
+      --it->second;
+      continue;
+    }
+    const auto place = Place(r.measure, r.position);
+    for (const SourceScore::Mark& mark : r.marks) {
+      if (!mark.metronomePlays) {
+        StripTempo(mark.element);
+        continue;
+      }
+      // A metronome mark plays unless a sound tempo says otherwise: it takes
+      // the record written at its place, if any (playback follows the last of
+      // several), or else restates the tempo in force there.
+      std::optional<std::int32_t> tempo;
+      for (auto w = written.rbegin(); place && w != written.rend(); ++w) {
+        if (w->measure == place->first && w->position == place->second) {
+          tempo = w->realTempo;
+          written.erase(std::next(w).base());
+          break;
+        }
+      }
+      if (!tempo && place) tempo = TempoInForce(Start(place->first) + place->second);
+      if (tempo) {
+        SetTempo(mark, *tempo);
+      } else {
+        warnings_.push_back(
+            s_.name + ": " + s_.Line(s_.ElementOffset(mark.element)) +
+            ": the metronome mark still sets the tempo for other programs (no tempo is in force "
+            "there to replace it with)");
+      }
+    }
+  }
+
+  std::map<int, std::vector<Placed>> byMeasure;
+  for (const Placed& p : written) byMeasure[p.measure].push_back(p);
+  for (auto& [measure, records] : byMeasure) {
+    std::stable_sort(records.begin(), records.end(),
+                     [](const Placed& a, const Placed& b) { return a.position < b.position; });
+    InsertIntoMeasure(measure, records);
+  }
+
+  std::stable_sort(edits_.begin(), edits_.end(),
+                   [](const Edit& a, const Edit& b) { return a.offset < b.offset; });
+  std::string text;
+  text.reserve(s_.text.size() + edits_.size() * 32);
+  std::size_t copied = 0;
+  for (const Edit& edit : edits_) {
+    if (edit.offset < copied) continue;  // overlaps an edit already made
+    text.append(s_.text, copied, edit.offset - copied);
+    text += edit.insert;
+    copied = edit.offset + edit.erase;
+  }
+  text.append(s_.text, copied, std::string::npos);
+  return text;
+}
+
+}  // namespace
+
+Result<ExportedScore> ExportMusicXml(const SourceScore& source, const Document& document, bool compressed) {
+  ExportedScore exported;
+  Exporter exporter(source, document, exported.warnings);
+  std::string bytes = EncodeText(exporter.Run(), source.encoding);
+  if (!compressed) {
+    exported.bytes = std::move(bytes);
+    return exported;
+  }
+  Result<std::string> archive = source.compressed ? ReplaceMxlRootFile(source.archive, source.rootName, bytes)
+                                                  : NewMxlArchive("score.musicxml", bytes);
+  if (!archive) return archive.failure();
+  exported.bytes = std::move(*archive);
+  return exported;
+}
+
+}  // namespace fxhost::musicxml

@@ -1,0 +1,86 @@
+// MusicXML scores in fxhost: reading one into the host's score document, and
+// writing it back with nothing changed but its tempo.
+//
+// Reading (partwise MusicXML, plain or compressed .mxl, UTF-8 or UTF-16):
+// - One measure per <measure> of the first part, in order. A measure's length
+//   is what its content spans: the furthest point that the walk over
+//   <note> (chord notes and grace notes take no time), <backup> and
+//   <forward> reaches in any part, so a pickup, an implicit measure or an
+//   overfull measure is as long as its notes. A measure with no timed content
+//   lasts as its time signature says.
+// - Every <sound tempo> (in a <direction> or directly in the measure), and every
+//   <metronome> mark with a beat unit and a count that no sound tempo of its
+//   direction overrides, becomes a tempo record at its place (base 1000).
+//   Marks of several parts at one place with one value make one record. A
+//   mark at the very end of a measure belongs to the start of the next.
+// - The printed measure numbers (the first part's number attributes) are kept.
+//
+// Writing: the file as it was read, byte for byte, except that
+// - a record that is gone loses its tempo attribute; where the mark is a
+//   <metronome> (which programs play when no sound tempo says otherwise), its
+//   direction gets the tempo in force there instead, so the marking stays
+//   and plays as its surroundings now do;
+// - each new record becomes <sound tempo="..."/> in the first part at its
+//   place: before the first element at that point of time, or, where no
+//   element starts there, after <forward> or <backup> at the measure's end
+//   (never <offset>, which several programs ignore). A record at the end of a
+//   measure goes to the start of the next, one after the score's end to the
+//   end of the last measure.
+#ifndef FXHOST_FORMATS_MUSICXML_MUSICXML_SCORE_H
+#define FXHOST_FORMATS_MUSICXML_MUSICXML_SCORE_H
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fxhost/base/export.h"
+#include "fxhost/base/result.h"
+#include "fxhost/document/score_document.h"
+
+namespace fxhost::musicxml {
+
+// Everything of the read file that writing it back needs: its bytes, its
+// tree, and where each tempo record came from. Opaque.
+class SourceScore;
+
+struct FXHOST_API ImportedScore {
+  ImportedScore();
+  ImportedScore(ImportedScore&&) noexcept;
+  ImportedScore& operator=(ImportedScore&&) noexcept;
+  ~ImportedScore();
+
+  std::unique_ptr<Document> document;
+  std::shared_ptr<const SourceScore> source;
+  // The printed number of each measure (index 0 is measure 1); empty where the
+  // file gives none.
+  std::vector<std::string> measureNumbers;
+  // The beat of each measure's time signature in EDU (1024 for x/4, 512 for
+  // x/8); 0 where the file gives none.
+  std::vector<std::int32_t> beatLengths;
+  // Oddities that did not stop the reading, one line each, with their place.
+  std::vector<std::string> warnings;
+};
+
+// Whether bytes look like MusicXML (a zip archive, or XML whose first
+// element is a score) rather than a JSON score file.
+FXHOST_API bool LooksLikeMusicXml(std::string_view bytes);
+
+// Reads MusicXML from bytes; name is what messages call it (the path).
+// A refusal is one line: "<name>: <place>: <what is wrong>".
+FXHOST_API Result<ImportedScore> ImportMusicXml(std::string_view bytes, const std::string& name);
+FXHOST_API Result<ImportedScore> ReadMusicXmlFile(const std::string& path);
+
+struct FXHOST_API ExportedScore {
+  std::string bytes;
+  std::vector<std::string> warnings;
+};
+
+// The source file with the document's tempo records in place of those read.
+// compressed: a .mxl archive; otherwise the plain root file.
+FXHOST_API Result<ExportedScore> ExportMusicXml(const SourceScore& source, const Document& document,
+                                                bool compressed);
+
+}  // namespace fxhost::musicxml
+
+#endif  // FXHOST_FORMATS_MUSICXML_MUSICXML_SCORE_H

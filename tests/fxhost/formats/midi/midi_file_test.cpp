@@ -1,0 +1,90 @@
+// The MIDI tempo map, read back with an independent reader (libsmf).
+// smf.h includes glib.h inside extern "C", where glib's C++ parts cannot stand;
+// included first, glib is already there.
+#include <glib.h>
+#include <smf.h>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "fxhost/document/score_timing.h"
+#include "fxhost/formats/midi/midi_file.h"
+
+namespace {
+
+using fxhost::Document;
+
+struct SmfDeleter {
+  void operator()(smf_t* smf) const { smf_delete(smf); }
+};
+using Smf = std::unique_ptr<smf_t, SmfDeleter>;
+
+Smf Load(const std::string& bytes) {
+  return Smf(smf_load_from_memory(bytes.data(), static_cast<int>(bytes.size())));
+}
+
+void Add(Document& score, int measure, std::int32_t position, std::int32_t tempo) {
+  score.InsertTempoRecord(static_cast<std::uint16_t>(measure), -1, EDTTempo{position, tempo, 1000});
+}
+
+TEST(MidiFile, MicrosecondsAQuarter) {
+  // 1024 * 65536 * 1000 / 67108 = 1000012.9 -> 1000013 (q=60, whose real tempo the host truncates).
+  EXPECT_EQ(fxhost::MicrosecondsPerQuarter(67108), 1000013);
+  // / 134217 = 500002.7 -> 500003.
+  EXPECT_EQ(fxhost::MicrosecondsPerQuarter(134217), 500003);
+}
+
+TEST(MidiFile, TempoAndTimeSignaturesReadBackAtTheirTicks) {
+  Document score({4096, 3072, 3584, 4096});
+  Add(score, 1, 0, 67108);     // q=60
+  Add(score, 2, 512, 100000);  // two records at one place: playback follows the second
+  Add(score, 2, 512, 134217);  // q=120
+  Add(score, 5, 0, 111848);    // after the score: left out
+  const auto midi = fxhost::TempoMapMidi(score);
+  EXPECT_TRUE(midi.warnings.empty());
+  const Smf smf = Load(midi.bytes);
+  ASSERT_TRUE(smf);
+  EXPECT_EQ(smf->format, 1);
+  EXPECT_EQ(smf->ppqn, 1024);
+  EXPECT_EQ(smf->number_of_tracks, 1);
+
+  // libsmf's tempo map: one entry per tick where the tempo or time signature changes.
+  struct Entry {
+    int tick, microseconds, numerator, denominator;
+  };
+  const Entry expected[] = {
+      {0, 1000013, 4, 4},     // 4/4, q=60
+      {4096, 1000013, 3, 4},  // 3072 EDU: 3/4
+      {4608, 500003, 3, 4},   // measure 2 at 512: q=120
+      {7168, 500003, 7, 8},   // 3584 EDU: 7/8
+      {10752, 500003, 4, 4},  // 4/4 again
+  };
+  int count = 0;
+  while (smf_get_tempo_by_number(smf.get(), count) != nullptr) ++count;
+  ASSERT_EQ(count, 5);
+  for (int i = 0; i < count; ++i) {
+    const smf_tempo_t* tempo = smf_get_tempo_by_number(smf.get(), i);
+    EXPECT_EQ(tempo->time_pulses, expected[i].tick) << i;
+    EXPECT_EQ(tempo->microseconds_per_quarter_note, expected[i].microseconds) << i;
+    EXPECT_EQ(tempo->numerator, expected[i].numerator) << i;
+    EXPECT_EQ(tempo->denominator, expected[i].denominator) << i;
+  }
+  // The file lasts as long as the score plays: 4.5 quarters at q=60, 10 at q=120 = 9.5 s.
+  const fxhost::ScoreTimeline timeline(score);
+  const double seconds = fxhost::TempoCurve(score, timeline).Seconds(0, timeline.End());
+  EXPECT_NEAR(seconds, 4.5 + 5.0, 1e-4);
+  EXPECT_NEAR(smf_get_length_seconds(smf.get()), seconds, 1e-4);
+}
+
+TEST(MidiFile, ClampsATempoTooSlowForMidi) {
+  Document score({4096});
+  Add(score, 1, 0, 1000);  // 67108864 microseconds a quarter: past the three bytes a MIDI tempo has
+  const auto midi = fxhost::TempoMapMidi(score);
+  ASSERT_EQ(midi.warnings.size(), 1u);
+  const Smf smf = Load(midi.bytes);
+  ASSERT_TRUE(smf);
+  EXPECT_EQ(smf_get_tempo_by_number(smf.get(), 0)->microseconds_per_quarter_note, 0xFFFFFF);
+}
+
+}  // namespace
