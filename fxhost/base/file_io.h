@@ -14,6 +14,10 @@
 
 namespace fxhost {
 
+// The most a score file may hold, whatever its format (a compressed one once
+// unpacked): far above any real score, far below what would exhaust memory.
+constexpr std::size_t kMaxScoreBytes = std::size_t{128} << 20;
+
 // The whole file, read in pieces so that an endless source (/dev/zero, a
 // pipe that never ends) is refused as soon as it passes the cap. kind names
 // the file in messages ("a score file", "a dialog script").

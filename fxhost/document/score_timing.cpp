@@ -55,11 +55,6 @@ std::int32_t BeatLengthOf(std::int32_t measureLength) {
   return 0;
 }
 
-double SecondsOf(std::int64_t edu, std::int32_t realTempo) {
-  // realTempo / 65536 EDU a millisecond.
-  return realTempo > 0 ? static_cast<double>(edu) * 65536.0 / realTempo / 1000.0 : 0.0;
-}
-
 double TempoCurve::Seconds(std::int64_t from, std::int64_t to) const {
   double seconds = 0;
   std::int64_t at = from;

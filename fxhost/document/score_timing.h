@@ -16,6 +16,7 @@
 
 #include "frame/host/fx_types.h"
 #include "fxhost/base/export.h"
+#include "fxhost/document/real_tempo.h"
 #include "fxhost/document/score_document.h"
 
 namespace fxhost {
@@ -62,8 +63,6 @@ class FXHOST_API TempoCurve {
 // tuplet-length measure) or the length is not positive.
 FXHOST_API std::int32_t BeatLengthOf(std::int32_t measureLength);
 
-// Seconds of EDU at a real tempo (EDU per millisecond times 65536).
-FXHOST_API double SecondsOf(std::int64_t edu, std::int32_t realTempo);
 
 }  // namespace fxhost
 

@@ -61,7 +61,7 @@ Result<LoadedScore> LoadScoreBytes(std::string_view bytes, const std::string& na
 }
 
 Result<LoadedScore> LoadScoreFile(const std::string& path) {
-  Result<std::string> bytes = ReadFileCapped(path, musicxml::kMaxUnpackedScoreBytes);
+  Result<std::string> bytes = ReadFileCapped(path, kMaxScoreBytes);
   if (!bytes) return bytes.failure();
   return LoadScoreBytes(*bytes, path);
 }

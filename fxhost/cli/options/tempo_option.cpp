@@ -61,17 +61,6 @@ Result<TempoMark> ParseTempoMark(const std::string& text) {
   return mark;
 }
 
-int BeatLength(int unit, bool dotted) {
-  // The divisor plays no part in a plain or dotted beat.
-  return static_cast<int>(BeatLengthEdu(unit, dotted ? kBeatDotted : kBeatPlain, 1));
-}
-
-double BeatsPerMinute(int realTempo, int beatLength) {
-  // realTempo = EDU per millisecond * 65536, so beats per minute =
-  // realTempo * 60000 / (65536 * beatLength).
-  return static_cast<double>(realTempo) * 60000.0 / (65536.0 * beatLength);
-}
-
 std::string UnitName(int unit, bool dotted) {
   std::string name(1, kUnitLetters[unit >= 0 && unit < kBeatUnitCount ? unit : kBeatQuarter]);
   return dotted ? name + "." : name;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fxhost/base/result.h"
+#include "fxhost/document/real_tempo.h"
 #include "tempo/beat_units.h"
 
 namespace fxhost::cli {
@@ -23,11 +24,6 @@ struct TempoMark {
 // here: judging it is the dialog's job.
 Result<TempoMark> ParseTempoMark(const std::string& text);
 
-// The beat length in EDU of a unit index (a quarter for an index outside
-// 0..4) and dot, as the plug-in counts it.
-int BeatLength(int unit, bool dotted);
-// Beats per minute of a real tempo (EDU per millisecond times 65536) for a beat.
-double BeatsPerMinute(int realTempo, int beatLength);
 // "q", "h." and so on.
 std::string UnitName(int unit, bool dotted);
 

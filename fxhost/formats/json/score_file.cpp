@@ -1,9 +1,7 @@
 #include "fxhost/formats/json/score_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -306,17 +304,9 @@ Result<Document> ParseScore(std::string_view text, const std::string& name) {
 }
 
 Result<Document> ReadScoreFile(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return Fail(path + ": cannot open: " + std::strerror(errno));
-  std::string text;
-  char buffer[65536];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-  const bool failed = std::ferror(file) != 0;
-  const int readErrno = errno;
-  std::fclose(file);
-  if (failed) return Fail(path + ": cannot read: " + std::strerror(readErrno));
-  return ParseScore(text, path);
+  Result<std::string> text = ReadFileCapped(path, kMaxScoreBytes);
+  if (!text) return text.failure();
+  return ParseScore(*text, path);
 }
 
 std::string ScoreToJson(const Document& document) {

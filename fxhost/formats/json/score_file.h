@@ -34,7 +34,7 @@
 
 namespace fxhost {
 
-// Reads and checks a score file.
+// Reads a score file, under the cap of every score file, and checks it.
 FXHOST_API Result<Document> ReadScoreFile(const std::string& path);
 // Checks score text; name is what messages call it (normally the file's path).
 FXHOST_API Result<Document> ParseScore(std::string_view text, const std::string& name);

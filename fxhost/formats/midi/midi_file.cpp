@@ -59,12 +59,6 @@ std::string TempoData(std::int64_t microseconds) {
 
 }  // namespace
 
-std::int64_t MicrosecondsPerQuarter(std::int32_t realTempo) {
-  // A quarter is 1024 EDU at realTempo / 65536 EDU a millisecond.
-  constexpr std::int64_t kNumerator = std::int64_t{1024} * 65536 * 1000;
-  return (2 * kNumerator + realTempo) / (2 * std::int64_t{realTempo});
-}
-
 MidiTempoMap TempoMapMidi(const Document& score) {
   MidiTempoMap map;
   const ScoreTimeline timeline(score);

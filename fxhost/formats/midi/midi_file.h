@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "fxhost/base/export.h"
+#include "fxhost/document/real_tempo.h"
 #include "fxhost/base/result.h"
 #include "fxhost/document/score_document.h"
 
@@ -35,8 +36,6 @@ struct FXHOST_API MidiTempoMap {
 
 FXHOST_API MidiTempoMap TempoMapMidi(const Document& score);
 
-// Microseconds a quarter for a real tempo (> 0), before any clamping.
-FXHOST_API std::int64_t MicrosecondsPerQuarter(std::int32_t realTempo);
 
 }  // namespace fxhost
 

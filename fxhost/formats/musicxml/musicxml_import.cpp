@@ -508,7 +508,7 @@ Result<ImportedScore> ImportMusicXml(std::string_view bytes, const std::string& 
 }
 
 Result<ImportedScore> ReadMusicXmlFile(const std::string& path) {
-  Result<std::string> bytes = ReadFileCapped(path, kMaxUnpackedScoreBytes);
+  Result<std::string> bytes = ReadFileCapped(path, kMaxScoreBytes);
   if (!bytes) return bytes.failure();
   return ImportMusicXml(*bytes, path);
 }

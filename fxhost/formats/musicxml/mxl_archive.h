@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "fxhost/base/export.h"
+#include "fxhost/base/file_io.h"
 #include "fxhost/base/result.h"
 
 namespace fxhost::musicxml {
@@ -18,8 +19,8 @@ namespace fxhost::musicxml {
 // Whether the bytes start like a zip archive ("PK\3\4").
 FXHOST_API bool LooksLikeZip(std::string_view bytes);
 
-// The most a root file or container may unpack to.
-constexpr std::size_t kMaxUnpackedScoreBytes = std::size_t{128} << 20;
+// The most the container file (META-INF/container.xml) may unpack to; the
+// root file may unpack to a score file's most, kMaxScoreBytes.
 constexpr std::size_t kMaxContainerBytes = std::size_t{1} << 20;
 
 struct MxlRootFile {
@@ -30,7 +31,7 @@ struct MxlRootFile {
 // The root file of the archive in `bytes`. Messages name the entry and what is
 // wrong, not the archive: the caller puts its path in front.
 FXHOST_API Result<MxlRootFile> ReadMxlRootFile(std::string_view bytes,
-                                               std::size_t maxUnpacked = kMaxUnpackedScoreBytes);
+                                               std::size_t maxUnpacked = kMaxScoreBytes);
 
 // The archive `original` with the entry `rootName` replaced by `rootBytes`.
 FXHOST_API Result<std::string> ReplaceMxlRootFile(std::string_view original, const std::string& rootName,

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "fxhost/base/export.h"
+#include "fxhost/document/real_tempo.h"
 #include "fxhost/formats/musicxml/musical_time.h"
 
 namespace fxhost::musicxml {
@@ -24,9 +25,6 @@ FXHOST_API std::int64_t RealTempoFromQuartersPerMinute(const Fraction& quartersP
 
 // The decimal text of quarters per minute that reads back as realTempo (> 0).
 FXHOST_API std::string QuartersPerMinuteText(std::int32_t realTempo);
-
-// Quarters per minute of a real tempo, for display and playback programs.
-FXHOST_API double QuartersPerMinute(std::int32_t realTempo);
 
 }  // namespace fxhost::musicxml
 

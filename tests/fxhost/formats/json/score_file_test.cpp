@@ -291,7 +291,7 @@ TEST_F(ScoreFileOnDisk, WritesAndReadsBack) {
 TEST_F(ScoreFileOnDisk, ReportsFilesThatCannotBeReadOrWritten) {
   const std::string missing = directory_ + "/missing.json";
   EXPECT_EQ(fxhost::ReadScoreFile(missing).error(), missing + ": cannot open: No such file or directory");
-  EXPECT_EQ(fxhost::ReadScoreFile(directory_).error(), directory_ + ": cannot read: Is a directory");
+  EXPECT_EQ(fxhost::ReadScoreFile(directory_).error(), directory_ + ": is a directory, not a score file");
 
   const std::string nowhere = directory_ + "/no/such/dir/score.json";
   const fxhost::Status written = fxhost::WriteScoreFile(SampleDocument(), nowhere);
