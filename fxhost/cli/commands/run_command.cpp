@@ -253,7 +253,7 @@ Result<const ScoreFormat*> RunContext::CheckOutputs(const RunOptions& options) c
   if (options.out.empty()) return nullptr;
   const Result<const ScoreFormat*> format = OutputFormatOf(options.out);
   if (!format) return Fail("--out " + format.error());
-  return format;
+  return *format;
 }
 
 Result<RunContext::DialogPlan> RunContext::ChooseUser(const RunOptions& options,

@@ -43,7 +43,9 @@ namespace fxhost::cli {
 
 // Typed by the toolbox's own declarations.
 struct ToolboxFunctions {
-#define FXHOST_TOOLBOX_MEMBER(member, function) decltype(&(function)) member = nullptr;
+// A member name cannot be parenthesised.
+#define FXHOST_TOOLBOX_MEMBER(member, function) \
+  decltype(&(function)) member = nullptr;  // NOLINT(bugprone-macro-parentheses)
   FXHOST_TOOLBOX_FUNCTIONS(FXHOST_TOOLBOX_MEMBER)
 #undef FXHOST_TOOLBOX_MEMBER
 };

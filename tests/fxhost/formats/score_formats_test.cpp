@@ -158,8 +158,9 @@ TEST(ScoreFormatTable, HasOneFallbackAndHelpNamesEveryExtension) {
     EXPECT_NE(openable.find(format.family), std::string::npos) << format.name;
     for (const std::string& extension : format.extensions) {
       EXPECT_NE(writable.find("." + extension), std::string::npos) << format.name;
-      if (format.claims != nullptr)
+      if (format.claims != nullptr) {
         EXPECT_NE(openable.find("." + extension), std::string::npos) << format.name;
+      }
     }
   }
   EXPECT_EQ(fallbacks, 1);
