@@ -4,7 +4,9 @@
 #include <cctype>
 
 #include "fxhost/base/file_io.h"
-#include "fxhost/formats/json/score_file.h"
+#include "fxhost/formats/json/json_format.h"
+#include "fxhost/formats/musicxml/musicxml_format.h"
+#include "fxhost/formats/musicxml/musicxml_score.h"
 #include "fxhost/formats/musicxml/mxl_archive.h"
 
 namespace fxhost {
@@ -20,43 +22,73 @@ std::string Extension(const std::string& path) {
   return extension;
 }
 
+// "a, b or c"
+std::string ListText(const std::vector<std::string>& items, const std::string& last) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += i + 1 == items.size() ? last : ", ";
+    text += items[i];
+  }
+  return text;
+}
+
 }  // namespace
+
+ScoreSource::~ScoreSource() = default;
 
 LoadedScore::LoadedScore() = default;
 LoadedScore::LoadedScore(LoadedScore&&) noexcept = default;
 LoadedScore& LoadedScore::operator=(LoadedScore&&) noexcept = default;
 LoadedScore::~LoadedScore() = default;
 
-namespace {
-
-// Text saved as UTF-16 (some editors' "Unicode"): a byte order mark, or
-// a NUL in one of the first two bytes, as ASCII text so encoded begins.
-bool LooksLikeUtf16(std::string_view bytes) {
-  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
-  return bytes.size() >= 2 && (bytes[0] == '\0') != (bytes[1] == '\0');
+const std::vector<ScoreFormat>& ScoreFormats() {
+  // The MusicXML reader unpacks a compressed file itself, so the plain row
+  // claims both and the compressed row's test is never the one that decides.
+  static const std::vector<ScoreFormat> kFormats{
+      {"JSON score file",
+       "JSON score file",
+       "the score document",
+       {"json"},
+       true,
+       nullptr,
+       json_format::Read,
+       json_format::Write},
+      {"MusicXML",
+       "MusicXML",
+       "MusicXML",
+       {"musicxml", "xml"},
+       false,
+       musicxml::LooksLikeMusicXml,
+       musicxml_format::Read,
+       musicxml_format::WritePlain},
+      {"compressed MusicXML",
+       "MusicXML",
+       "compressed MusicXML",
+       {"mxl"},
+       false,
+       musicxml::LooksLikeZip,
+       musicxml_format::Read,
+       musicxml_format::WriteCompressed},
+  };
+  return kFormats;
 }
 
-}  // namespace
+const ScoreFormat& FormatOfContent(std::string_view bytes) {
+  const ScoreFormat* fallback = nullptr;
+  for (const ScoreFormat& format : ScoreFormats()) {
+    if (format.claims == nullptr) {
+      if (fallback == nullptr) fallback = &format;
+    } else if (format.claims(bytes)) {
+      return format;
+    }
+  }
+  return *fallback;
+}
 
 Result<LoadedScore> LoadScoreBytes(std::string_view bytes, const std::string& name) {
-  LoadedScore loaded;
-  if (musicxml::LooksLikeMusicXml(bytes)) {
-    Result<musicxml::ImportedScore> imported = musicxml::ImportMusicXml(bytes, name);
-    if (!imported) return imported.failure();
-    loaded.document = std::move(imported->document);
-    loaded.musicxml = std::move(imported->source);
-    loaded.measureNumbers = std::move(imported->measureNumbers);
-    loaded.beatLengths = std::move(imported->beatLengths);
-    loaded.warnings = std::move(imported->warnings);
-    return loaded;
-  }
-  // MusicXML may come as UTF-16; a JSON score file is UTF-8 only.
-  if (LooksLikeUtf16(bytes)) {
-    return Fail(name + ": the file looks like UTF-16 text; save it as UTF-8 to read it as a JSON score file");
-  }
-  Result<Document> read = ParseScore(bytes, name);
-  if (!read) return read.failure();
-  loaded.document = std::make_unique<Document>(std::move(read).value());
+  const ScoreFormat& format = FormatOfContent(bytes);
+  Result<LoadedScore> loaded = format.read(bytes, name);
+  if (loaded) loaded->format = &format;
   return loaded;
 }
 
@@ -66,34 +98,55 @@ Result<LoadedScore> LoadScoreFile(const std::string& path) {
   return LoadScoreBytes(*bytes, path);
 }
 
-Result<ScoreFormat> OutputFormatOf(const std::string& path) {
+Result<const ScoreFormat*> OutputFormatOf(const std::string& path) {
   const std::string extension = Extension(path);
-  if (extension == "json") return ScoreFormat::kJson;
-  if (extension == "musicxml" || extension == "xml") return ScoreFormat::kMusicXml;
-  if (extension == "mxl") return ScoreFormat::kCompressedMusicXml;
-  return Fail(path +
-              ": name a score file .json, .musicxml, .xml or .mxl, so that fxhost knows which to write");
+  std::vector<std::string> known;
+  for (const ScoreFormat& format : ScoreFormats()) {
+    if (std::ranges::find(format.extensions, extension) != format.extensions.end()) return &format;
+    for (const std::string& name : format.extensions) known.push_back("." + name);
+  }
+  return Fail(path + ": name a score file " + ListText(known, " or ") +
+              ", so that fxhost knows which to write");
 }
 
-Result<std::vector<std::string>> WriteScore(const musicxml::SourceScore* source, const Document& document,
-                                            const std::string& path) {
-  Result<ScoreFormat> format = OutputFormatOf(path);
+Result<ScoreWarnings> WriteScore(const ScoreSource* source, const Document& document,
+                                 const std::string& path) {
+  const Result<const ScoreFormat*> format = OutputFormatOf(path);
   if (!format) return format.failure();
-  if (*format == ScoreFormat::kJson) {
-    if (const Status written = WriteScoreFile(document, path); !written) return written.failure();
-    return std::vector<std::string>{};
+  return (*format)->write(source, document, path);
+}
+
+std::string OpenableFormatsText() {
+  // The format that reads whatever no other claims goes by no name; the
+  // others list the names their files usually have.
+  std::vector<std::string> families;
+  std::vector<std::vector<std::string>> extensions;
+  for (const ScoreFormat& format : ScoreFormats()) {
+    const auto family = std::ranges::find(families, format.family);
+    const std::size_t index = static_cast<std::size_t>(family - families.begin());
+    if (family == families.end()) {
+      families.push_back(format.family);
+      extensions.emplace_back();
+    }
+    if (format.claims == nullptr) continue;
+    for (const std::string& name : format.extensions) extensions[index].push_back("." + name);
   }
-  if (source == nullptr) {
-    return Fail(path +
-                ": MusicXML is written from the MusicXML file a score was read from, and this score was "
-                "not read from one; write it as .json");
+  std::vector<std::string> items;
+  for (std::size_t i = 0; i < families.size(); ++i) {
+    items.push_back(extensions[i].empty() ? "a " + families[i]
+                                          : families[i] + " (" + ListText(extensions[i], ", ") + ")");
   }
-  Result<musicxml::ExportedScore> exported =
-      musicxml::ExportMusicXml(*source, document, *format == ScoreFormat::kCompressedMusicXml);
-  if (!exported) return Fail(path + ": " + exported.error());
-  Status written = WriteFileReplacing(path, exported->bytes);
-  if (!written) return written.failure();
-  return std::move(exported->warnings);
+  return ListText(items, " or ");
+}
+
+std::string WritableFormatsText() {
+  std::vector<std::string> items;
+  for (const ScoreFormat& format : ScoreFormats()) {
+    std::vector<std::string> names;
+    for (const std::string& name : format.extensions) names.push_back("." + name);
+    items.push_back(ListText(names, " or ") + " (" + format.holds + ")");
+  }
+  return ListText(items, ", ");
 }
 
 }  // namespace fxhost

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "frame/host/fx_functions.h"
+#include "fxhost/cli/commands/command_output.h"
+#include "fxhost/cli/commands/exit_status.h"
 
 namespace fxhost::cli {
 
@@ -95,15 +97,11 @@ void AddFrameOptions(CLI::App& command, FrameOptions& o) {
 }
 
 int RunFrameCommand(const FrameOptions& o, const PluginModule& module, std::ostream& out, std::ostream& err) {
-  auto fail = [&err](int status, const std::string& message) {
-    err << "fxhost: " << message << "\n";
-    return status;
-  };
   const Result<FrameBindings> bindings = FindBindings(module);
-  if (!bindings) return fail(2, bindings.error());
+  if (!bindings) return Refuse(err, kExitUsage, bindings.error());
   const FrameBindings& b = *bindings;
   auto command = ScoreCommand::Open(o.score);
-  if (!command) return fail(2, command.error());
+  if (!command) return Refuse(err, kExitUsage, command.error());
   Document& document = (*command)->document();
   if (!o.restNotes.empty()) *b.restNotes = o.restNotes == "on" ? 1 : 0;
 
@@ -114,7 +112,7 @@ int RunFrameCommand(const FrameOptions& o, const PluginModule& module, std::ostr
   EFRAME frame{};
   if (b.load(&frame, slot, measure, 0, PDK_INTERFACE_VERSION) == 0) {
     (*command)->EndCalls(out);
-    return fail(1, "the host did not load " + where + " (is it a measure of the score?)");
+    return Refuse(err, kExitCancelled, "the host did not load " + where + " (is it a measure of the score?)");
   }
   out << "Entries of " << where << " as the host gave them:\n";
   PrintEntries(out, Model(frame.entries, frame.entryCount));
@@ -139,10 +137,10 @@ int RunFrameCommand(const FrameOptions& o, const PluginModule& module, std::ostr
   PrintEntries(out, document.Entries().Frame(FrameKey{slot, measure}));
   b.free(&frame, PDK_INTERFACE_VERSION);
   (*command)->EndCalls(out);
-  if (Status written = (*command)->WriteOut(out); !written) return fail(2, written.error());
-  if (saved == 0) return fail(1, "the host refused to save " + where);
-  if (!edited) return fail(1, "the host refused an edit of the frame");
-  return 0;
+  if (Status written = (*command)->WriteOut(out); !written) return Refuse(err, kExitUsage, written.error());
+  if (saved == 0) return Refuse(err, kExitCancelled, "the host refused to save " + where);
+  if (!edited) return Refuse(err, kExitCancelled, "the host refused an edit of the frame");
+  return kExitSuccess;
 }
 
 }  // namespace fxhost::cli

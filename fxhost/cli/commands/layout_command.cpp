@@ -4,8 +4,10 @@
 #include <ostream>
 
 #include "fxhost/base/file_io.h"
-#include "fxhost/cli/commands/run_command.h"
-#include "fxhost/cli/commands/show_command.h"
+#include "fxhost/cli/commands/command_output.h"
+#include "fxhost/cli/commands/exit_status.h"
+#include "fxhost/cli/commands/score_loading.h"
+#include "fxhost/cli/modules/plugin_host.h"
 #include "fxhost/cli/modules/toolbox_module.h"
 #include "fxhost/cli/options/file_options.h"
 #include "fxhost/cli/views/layout_listing.h"
@@ -38,12 +40,6 @@ class OpenDocument {
   appkit::Window window_;
 };
 
-std::string Hex(std::uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08X", value);
-  return text;
-}
-
 // The host version the plug-in keeps from the version handshake.
 Result<int> PluginHostVersion(const PluginModule& plugin) {
   using RawVersionProc = int (*)();
@@ -52,19 +48,10 @@ Result<int> PluginHostVersion(const PluginModule& plugin) {
   return raw();
 }
 
-int Refuse(std::ostream& err, const std::string& message) {
-  err << "fxhost: " << message << "\n";
-  return kExitUsage;
-}
-
 }  // namespace
 
 void AddLayoutOptions(CLI::App& command, LayoutOptions& o) {
-  command
-      .add_option("--score", o.score,
-                  "Score to open: a JSON score file or MusicXML (.musicxml, .xml, .mxl), told apart by "
-                  "content; default: the built-in demo score")
-      ->check(FileName());
+  command.add_option("--score", o.score, ScoreOptionHelp("open"))->check(FileName());
   command.add_option("--format", o.format, "Output: table (readable) or json (every answer by name)")
       ->check(CLI::IsMember({"table", "json"}));
   command.add_option("--svg", o.svg, "Draw the pages with their staff systems into this SVG file")
@@ -78,22 +65,24 @@ void AddLayoutOptions(CLI::App& command, LayoutOptions& o) {
 
 int RunLayout(const PluginModule& plugin, const LayoutOptions& options, std::ostream& out,
               std::ostream& err) {
-  const std::string name = options.score.empty() ? "the demo score" : options.score;
+  const std::string name = ScoreName(options.score);
   const Status files = CheckOutputFiles({{"--score", options.score}, {"--toolbox", options.toolbox}},
                                         {{"--svg", options.svg}});
-  if (!files) return Refuse(err, files.error());
+  if (!files) return Refuse(err, kExitUsage, files.error());
   Result<LoadedScore> read = LoadScoreOrDemo(options.score);
-  if (!read) return Refuse(err, read.error() + "; fix the file or leave out --score for the demo");
+  if (!read)
+    return Refuse(err, kExitUsage, read.error() + "; fix the file or leave out --score for the demo");
   PrintWarnings(err, read->warnings);
 
   const std::string toolboxPath =
       options.toolbox.empty() ? ToolboxPathBeside(plugin.path()) : options.toolbox;
   Result<std::unique_ptr<ToolboxModule>> toolbox = ToolboxModule::Load(toolboxPath);
   if (!toolbox)
-    return Refuse(err, toolbox.error() + "; build it with ./dev.sh build or name it with --toolbox");
+    return Refuse(err, kExitUsage,
+                  toolbox.error() + "; build it with ./dev.sh build or name it with --toolbox");
   const Result<int> hostVersion = PluginHostVersion(plugin);
-  if (!hostVersion) return Refuse(err, hostVersion.error());
-  if (Status bound = (*toolbox)->Bind(*hostVersion); !bound) return Refuse(err, bound.error());
+  if (!hostVersion) return Refuse(err, kExitUsage, hostVersion.error());
+  if (Status bound = (*toolbox)->Bind(*hostVersion); !bound) return Refuse(err, kExitUsage, bound.error());
 
   OpenDocument open(*read->document);
   ClearHostCallTrace();
@@ -107,20 +96,17 @@ int RunLayout(const PluginModule& plugin, const LayoutOptions& options, std::ost
   if (json) {
     out << LayoutJson(survey, name, version);
   } else {
-    out << "Layout of " << name << ", as the plug-in's score toolbox reads it (host version " << Hex(version)
-        << ", year " << survey.hostYear << ": "
+    out << "Layout of " << name << ", as the plug-in's score toolbox reads it (host version "
+        << HexWord(version) << ", year " << survey.hostYear << ": "
         << (survey.hostYear >= 2001 ? "the new host's 28-byte staff system records"
                                     : "the old host's 20-byte staff system records and list entries")
         << ")\n";
     PrintLayoutTable(out, survey);
   }
-  if (options.trace) {
-    log << "\nHost calls (" << HostCallTrace().size() << "):\n";
-    for (const std::string& line : HostCallTrace()) log << "  " << line << "\n";
-  }
+  if (options.trace) PrintHostCalls(log);
   if (!options.svg.empty()) {
     const Status written = WriteFileReplacing(options.svg, LayoutSvg(survey, "Layout of " + name));
-    if (!written) return Refuse(err, written.error());
+    if (!written) return Refuse(err, kExitUsage, written.error());
     log << "Picture written to " << options.svg << "\n";
   }
   return kExitSuccess;

@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <ostream>
 
 #include "frame/host/fx_functions.h"
+#include "fxhost/cli/commands/command_output.h"
+#include "fxhost/cli/commands/exit_status.h"
 #include "fxhost/document/record_text.h"
 #include "fxhost/host/host_call_text.h"
 #include "fxhost/host/host_state.h"
@@ -123,82 +126,136 @@ Result<EDataKey> ParseKey(const std::string& text) {
   return EDataKey{static_cast<std::uint16_t>(*owner), static_cast<std::int16_t>(*index)};
 }
 
-int RunRecordCommand(const RecordOptions& o, const PluginModule& module, std::ostream& out,
-                     std::ostream& err) {
-  auto fail = [&err](int status, const std::string& message) {
-    err << "fxhost: " << message << "\n";
-    return status;
-  };
-  constexpr int kUsage = 2;
-  const Result<std::uint32_t> tag = ParseTag(o.tag);
-  if (!tag) return fail(kUsage, "record tag: " + tag.error());
-  const Result<EDataKey> key = ParseKey(o.key);
-  if (!key) return fail(kUsage, key.error());
+namespace {
+
+// What the command line asks of the record.
+struct RecordRequest {
+  std::uint32_t tag = 0;
+  EDataKey key{};
   std::vector<Edit> edits;
+  int saveVersion = 0;
+};
+
+Result<RecordRequest> ParseRequest(const RecordOptions& o) {
+  RecordRequest request;
+  const Result<std::uint32_t> tag = ParseTag(o.tag);
+  if (!tag) return Fail("record tag: " + tag.error());
+  request.tag = *tag;
+  const Result<EDataKey> key = ParseKey(o.key);
+  if (!key) return key.failure();
+  request.key = *key;
   for (const auto& [texts, width, option] :
        {std::tuple{&o.words, 2, "--set"}, std::tuple{&o.longs, 4, "--set-long"}}) {
     for (const std::string& text : *texts) {
       const Result<Edit> edit = ParseEdit(text, width, option);
-      if (!edit) return fail(kUsage, edit.error());
-      edits.push_back(*edit);
+      if (!edit) return edit.failure();
+      request.edits.push_back(*edit);
     }
   }
   const Result<long> saveVersion = Number(o.saveVersion, 0, 0xFFFFFFFFL, "--save-version");
-  if (!saveVersion) return fail(kUsage, saveVersion.error());
+  if (!saveVersion) return saveVersion.failure();
+  request.saveVersion = static_cast<int>(*saveVersion);
+  return request;
+}
+
+struct RecordBindings {
+  FX_LoadEData_t load = nullptr;
+  FX_SaveEData_t save = nullptr;
+};
+
+Result<RecordBindings> FindRecordBindings(const PluginModule& module) {
   const auto load = Binding<FX_LoadEData_t>(module, "FX_LoadEData");
+  if (!load) return load.failure();
   const auto save = Binding<FX_SaveEData_t>(module, "FX_SaveEData");
-  if (!load || !save) return fail(kUsage, load ? save.error() : load.error());
+  if (!save) return save.failure();
+  return RecordBindings{*load, *save};
+}
+
+std::string Calls(std::uint64_t count) {
+  return std::to_string(count) + (count == 1 ? " host call" : " host calls");
+}
+
+// The size the binding answers for the record (a fixed size for the tag the
+// plug-in knows the layout of), or nothing when the score has no such record.
+std::optional<int> RecordSize(const RecordBindings& b, const RecordRequest& r) {
+  int count = sizeof(EDTFretInstrument25_3);
+  if (r.tag == FX_TAG_FRETINSTRUMENT25_3) return count;
+  EDataKey callKey = r.key;
+  if (b.load(r.tag, &callKey, nullptr, &count, PDK_INTERFACE_VERSION) == 0) return std::nullopt;
+  return count;
+}
+
+// Loads the record into bytes, sized as the binding answered, and shows it.
+short LoadRecord(std::ostream& out, const RecordBindings& b, const RecordRequest& r,
+                 std::vector<std::uint8_t>& bytes) {
+  const std::uint64_t callsBefore = HostCallCount();
+  EDataKey callKey = r.key;
+  int counted = static_cast<int>(bytes.size());
+  const short loaded = b.load(r.tag, &callKey, bytes.data(), &counted, PDK_INTERFACE_VERSION);
+  out << "FX_LoadEData(" << TagText(r.tag) << ", " << KeyText(&r.key) << ", " << bytes.size() << " bytes) -> "
+      << loaded << ", count now " << counted << "; the plug-in made " << Calls(HostCallCount() - callsBefore)
+      << "\n";
+  PrintWords(out, bytes);
+  return loaded;
+}
+
+// Changes the loaded record as --set and --set-long ask, saves it and shows
+// what the save did to the document's records.
+Result<short> SaveEdited(std::ostream& out, const RecordBindings& b, const RecordRequest& r,
+                         std::vector<std::uint8_t>& bytes, const Document& document) {
+  for (const Edit& edit : r.edits) {
+    if (edit.offset + edit.width > static_cast<long>(bytes.size())) {
+      return Fail("offset " + std::to_string(edit.offset) + " lies beyond the record's " +
+                  std::to_string(bytes.size()) + " bytes");
+    }
+    std::memcpy(&bytes[static_cast<std::size_t>(edit.offset)], &edit.value,
+                static_cast<std::size_t>(edit.width));
+  }
+  const std::map<RecordKey, RecordBytes> before = document.Records().All();
+  const std::uint64_t callsBefore = HostCallCount();
+  EDataKey callKey = r.key;
+  const short saved = b.save(r.tag, &callKey, bytes.data(), static_cast<int>(bytes.size()), r.saveVersion);
+  out << "\nFX_SaveEData(" << TagText(r.tag) << ", " << KeyText(&r.key) << ", " << bytes.size()
+      << " bytes) -> " << saved << "; the plug-in made " << Calls(HostCallCount() - callsBefore) << "\n";
+  PrintStored(out, before, document.Records().All());
+  return saved;
+}
+
+}  // namespace
+
+int RunRecordCommand(const RecordOptions& o, const PluginModule& module, std::ostream& out,
+                     std::ostream& err) {
+  const Result<RecordRequest> request = ParseRequest(o);
+  if (!request) return Refuse(err, kExitUsage, request.error());
+  const Result<RecordBindings> bindings = FindRecordBindings(module);
+  if (!bindings) return Refuse(err, kExitUsage, bindings.error());
   auto command = ScoreCommand::Open(o.score);
-  if (!command) return fail(kUsage, command.error());
-  Document& document = (*command)->document();
+  if (!command) return Refuse(err, kExitUsage, command.error());
 
   (*command)->StartCalls();
-  const bool fixedSize = *tag == FX_TAG_FRETINSTRUMENT25_3;
-  int count = sizeof(EDTFretInstrument25_3);
-  EDataKey callKey = *key;
-  if (!fixedSize && (*load)(*tag, &callKey, nullptr, &count, PDK_INTERFACE_VERSION) == 0) {
+  const std::optional<int> size = RecordSize(*bindings, *request);
+  if (!size) {
     (*command)->EndCalls(out);
-    return fail(
-        1, "the score holds no record " + TagText(*tag) + " " + KeyText(&*key) + " (" + o.score.score + ")");
+    return Refuse(err, kExitCancelled,
+                  "the score holds no record " + TagText(request->tag) + " " + KeyText(&request->key) + " (" +
+                      o.score.score + ")");
   }
-  const std::uint64_t queryCalls = HostCallCount();
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count));
-  callKey = *key;
-  int counted = count;
-  const short loaded = (*load)(*tag, &callKey, bytes.data(), &counted, PDK_INTERFACE_VERSION);
-  const std::uint64_t loadCalls = HostCallCount() - queryCalls;
-  out << "FX_LoadEData(" << TagText(*tag) << ", " << KeyText(&*key) << ", " << count << " bytes) -> "
-      << loaded << ", count now " << counted << "; the plug-in made " << loadCalls
-      << (loadCalls == 1 ? " host call" : " host calls") << "\n";
-  PrintWords(out, bytes);
-
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(*size));
+  const short loaded = LoadRecord(out, *bindings, *request, bytes);
   short saved = 1;
-  if (loaded != 0 && !edits.empty()) {
-    for (const Edit& edit : edits) {
-      if (edit.offset + edit.width > static_cast<long>(bytes.size())) {
-        (*command)->EndCalls(out);
-        return fail(kUsage, "offset " + std::to_string(edit.offset) + " lies beyond the record's " +
-                                std::to_string(bytes.size()) + " bytes");
-      }
-      std::memcpy(&bytes[static_cast<std::size_t>(edit.offset)], &edit.value,
-                  static_cast<std::size_t>(edit.width));
+  if (loaded != 0 && !request->edits.empty()) {
+    const Result<short> save = SaveEdited(out, *bindings, *request, bytes, (*command)->document());
+    if (!save) {
+      (*command)->EndCalls(out);
+      return Refuse(err, kExitUsage, save.error());
     }
-    const std::map<RecordKey, RecordBytes> before = document.Records().All();
-    const std::uint64_t callsBefore = HostCallCount();
-    callKey = *key;
-    saved =
-        (*save)(*tag, &callKey, bytes.data(), static_cast<int>(bytes.size()), static_cast<int>(*saveVersion));
-    const std::uint64_t saveCalls = HostCallCount() - callsBefore;
-    out << "\nFX_SaveEData(" << TagText(*tag) << ", " << KeyText(&*key) << ", " << bytes.size()
-        << " bytes) -> " << saved << "; the plug-in made " << saveCalls
-        << (saveCalls == 1 ? " host call" : " host calls") << "\n";
-    PrintStored(out, before, document.Records().All());
+    saved = *save;
   }
   (*command)->EndCalls(out);
-  if (Status written = (*command)->WriteOut(out); !written) return fail(kUsage, written.error());
-  if (loaded == 0) return fail(1, "the load failed");
-  if (saved == 0) return fail(1, "the save failed");
-  return 0;
+  if (Status written = (*command)->WriteOut(out); !written) return Refuse(err, kExitUsage, written.error());
+  if (loaded == 0) return Refuse(err, kExitCancelled, "the load failed");
+  if (saved == 0) return Refuse(err, kExitCancelled, "the save failed");
+  return kExitSuccess;
 }
 
 }  // namespace fxhost::cli

@@ -16,6 +16,7 @@
 
 #include "fxhost/base/result.h"
 #include "fxhost/cli/commands/score_command.h"
+#include "fxhost/cli/modules/plugin_host.h"
 #include "fxhost/cli/modules/plugin_module.h"
 
 namespace fxhost::cli {
@@ -26,7 +27,7 @@ struct RecordOptions {
   std::string key = "0,0";
   std::vector<std::string> words;  // OFFSET=VALUE, 16 bits
   std::vector<std::string> longs;  // OFFSET=VALUE, 32 bits
-  std::string saveVersion = "0x1B200000";
+  std::string saveVersion = HexWord(kDefaultHostVersion);
 };
 
 void AddRecordOptions(CLI::App& command, RecordOptions& options);

@@ -8,9 +8,9 @@
 
 #include "dialog/accelrit_controls.h"
 #include "fxhost/base/file_io.h"
-#include "fxhost/cli/commands/demo_score.h"
+#include "fxhost/cli/commands/command_output.h"
 #include "fxhost/cli/commands/run_outputs.h"
-#include "fxhost/cli/commands/show_command.h"
+#include "fxhost/cli/commands/score_loading.h"
 #include "fxhost/cli/options/file_options.h"
 #include "fxhost/cli/options/selection_option.h"
 #include "fxhost/cli/options/tempo_option.h"
@@ -171,8 +171,7 @@ RunContext::RunContext(PluginHost& session, const WindowOverrides& window, std::
 RunContext::~RunContext() { SetCurrentDocument(nullptr); }
 
 int RunContext::Refuse(int status, const std::string& message) {
-  err_ << "fxhost: " << (place_.empty() ? std::string() : place_ + ": ") << message << "\n";
-  return status;
+  return cli::Refuse(err_, status, (place_.empty() ? std::string() : place_ + ": ") + message);
 }
 
 int RunContext::Select(const RunOptions& options) {
@@ -183,7 +182,8 @@ int RunContext::Select(const RunOptions& options) {
 int RunContext::Run(const RunOptions& options) {
   const Result<std::optional<EREGION>> region = OpenAndSelect(options);
   if (!region) return Refuse(kExitUsage, region.error());
-  if (const Status outputs = CheckOutputs(options); !outputs) return Refuse(kExitUsage, outputs.error());
+  const Result<const ScoreFormat*> outFormat = CheckOutputs(options);
+  if (!outFormat) return Refuse(kExitUsage, outFormat.error());
   const Result<OptionScript> fromOptions = ScriptFromOptions(options);
   if (!fromOptions) return Refuse(kExitUsage, fromOptions.error());
   const Result<DialogPlan> plan = ChooseUser(options, *fromOptions, region->has_value());
@@ -197,13 +197,10 @@ int RunContext::Run(const RunOptions& options) {
     *score_.document = invocation.before;
     log << "Dry run: the score was left as it was; the tables above show what the run would make of it\n";
   }
-  if (options.trace) {
-    log << "\nHost calls (" << HostCallTrace().size() << "):\n";
-    for (const std::string& line : HostCallTrace()) log << "  " << line << "\n";
-  }
+  if (options.trace) PrintHostCalls(log);
   const Status pictures = WritePictures(log, options, *region, *fromOptions, invocation);
   if (!pictures) return Refuse(kExitUsage, pictures.error());
-  return Conclude(log, options, region->has_value(), *fromOptions, *plan, invocation);
+  return Conclude(log, options, region->has_value(), *fromOptions, *plan, invocation, *outFormat);
 }
 
 Result<std::optional<EREGION>> RunContext::OpenAndSelect(const RunOptions& options) {
@@ -216,12 +213,12 @@ Status RunContext::Open(const RunOptions& options) {
   Result<LoadedScore> read = LoadScoreOrDemo(options.score);
   if (!read) return Fail(read.error() + "; fix the file or leave out --score for the demo");
   PrintWarnings(err_, read->warnings);
-  const Status window = ApplyWindowOptions(window_.screens, window_.menuBar, read->document->Display());
+  const Status window = ApplyWindowOptions(window_, read->document->Display());
   if (!window) return Fail((options.score.empty() ? std::string() : options.score + ": ") + window.error());
   score_.document = std::move(read->document);
   score_.path = options.score;
-  score_.name = options.score.empty() ? "the demo score" : options.score;
-  score_.musicxml = std::move(read->musicxml);
+  score_.name = ScoreName(options.score);
+  score_.source = std::move(read->source);
   score_.numbers = MeasureNumbers(std::move(read->measureNumbers));
   score_.beatLengths = std::move(read->beatLengths);
   SetCurrentDocument(score_.document.get());
@@ -242,26 +239,21 @@ Result<std::optional<EREGION>> RunContext::SelectRegion(const RunOptions& option
   return region;
 }
 
-Status RunContext::CheckOutputs(const RunOptions& options) const {
-  const bool replacesScore =
-      !options.out.empty() && !score_.path.empty() && SameFile(options.out, score_.path);
-  if (replacesScore && !options.inPlace) {
-    return Fail("--out " + options.out + " is the score file itself; add --in-place to overwrite it");
-  }
+Result<const ScoreFormat*> RunContext::CheckOutputs(const RunOptions& options) const {
+  const Result<bool> replacesScore = OutReplacesScore(options.out, score_.path, options.inPlace);
+  if (!replacesScore) return replacesScore.failure();
   std::vector<NamedFile> inputs{{"--dialog-file", options.dialogFile}, {"session", session_file_}};
   std::vector<NamedFile> outputs{
       {"--plot", options.plot}, {"--midi", options.midi}, {"--dialog-picture", options.dialogPicture}};
   // With --in-place --out is the score file, which no other output may then
   // name; else the score file is an input like the others.
-  if (!replacesScore) inputs.push_back({"--score", score_.path});
+  if (!*replacesScore) inputs.push_back({"--score", score_.path});
   outputs.push_back({"--out", options.out});
-  if (Status files = CheckOutputFiles(inputs, outputs); !files) return files;
-  if (!options.out.empty()) {
-    if (const Result<ScoreFormat> format = OutputFormatOf(options.out); !format) {
-      return Fail("--out " + format.error());
-    }
-  }
-  return {};
+  if (Status files = CheckOutputFiles(inputs, outputs); !files) return files.failure();
+  if (options.out.empty()) return nullptr;
+  const Result<const ScoreFormat*> format = OutputFormatOf(options.out);
+  if (!format) return Fail("--out " + format.error());
+  return *format;
 }
 
 Result<RunContext::DialogPlan> RunContext::ChooseUser(const RunOptions& options,
@@ -308,10 +300,10 @@ RunContext::Invocation RunContext::Invoke(DialogUser& user, const std::optional<
   ClearHostCallTrace();
   SetHostCallTrace(options.trace);
   invocation.menuStatus = session_.MenuStatus();
-  EREGION host_region = region.value_or(EREGION{});
+  EREGION hostRegion = region.value_or(EREGION{});
   {
     DialogRun dialogs(user, DialogRunOptions{.keepPictures = !options.dialogPicture.empty()});
-    invocation.result = session_.Invoke(document_window_->Handle(), region ? &host_region : nullptr);
+    invocation.result = session_.Invoke(document_window_->Handle(), region ? &hostRegion : nullptr);
     invocation.report = dialogs.Report();
   }
   SetHostCallTrace(false);
@@ -379,7 +371,7 @@ Status RunContext::WritePictures(std::ostream& log, const RunOptions& options,
 
 int RunContext::Conclude(std::ostream& log, const RunOptions& options, bool hasRegion,
                          const OptionScript& fromOptions, const DialogPlan& plan,
-                         const Invocation& invocation) {
+                         const Invocation& invocation, const ScoreFormat* outFormat) {
   const DialogRunReport& report = invocation.report;
   const DialogReport* dialog = LastDialog(report);
   if (report.outcome != DialogOutcome::kCompleted) {
@@ -400,10 +392,10 @@ int RunContext::Conclude(std::ostream& log, const RunOptions& options, bool hasR
   const bool cancelled = dialog != nullptr && dialog->result == QKTM_ID_CANCEL;
   const bool changed = !invocation.change.removed.empty() || !invocation.change.written.empty();
   if (cancelled && !changed) {
-    const bool removal_only =
+    const bool removalOnly =
         options.remove && !fromOptions.start && !fromOptions.stop && options.after.empty();
-    return Refuse(kExitCancelled, std::string(removal_only ? "Remove found no tempo records in the region"
-                                                           : "the dialog was cancelled") +
+    return Refuse(kExitCancelled, std::string(removalOnly ? "Remove found no tempo records in the region"
+                                                          : "the dialog was cancelled") +
                                       "; the tempo was left as it was" + NotWritten(options));
   }
   if (cancelled) {
@@ -411,8 +403,8 @@ int RunContext::Conclude(std::ostream& log, const RunOptions& options, bool hasR
         << Plural(invocation.change.removed.size(), "tempo record", "tempo records")
         << "; they stay removed\n";
   }
-  const Status written = WriteRunOutputs(RunOutputs{options.out, options.midi, options.dryRun},
-                                         score_.musicxml.get(), *score_.document, log, err_);
+  const Status written = WriteRunOutputs(RunOutputs{options.out, outFormat, options.midi, options.dryRun},
+                                         score_.source.get(), *score_.document, log, err_);
   if (!written) return Refuse(kExitUsage, written.error());
   return kExitSuccess;
 }

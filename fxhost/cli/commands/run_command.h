@@ -11,40 +11,30 @@
 #include <vector>
 
 #include "fxhost/base/result.h"
+#include "fxhost/cli/commands/exit_status.h"
 #include "fxhost/cli/modules/plugin_host.h"
 #include "fxhost/cli/options/run_options.h"
+#include "fxhost/cli/options/window_options.h"
 #include "fxhost/cli/views/tempo_listing.h"
 #include "fxhost/dialogs/dialog_run.h"
 #include "fxhost/dialogs/dialog_user.h"
 #include "fxhost/document/measure_numbers.h"
 #include "fxhost/document/score_document.h"
-#include "fxhost/formats/musicxml/musicxml_score.h"
+#include "fxhost/formats/score_formats.h"
 #include "platform/appkit_window.h"
 
 namespace fxhost::cli {
-
-// Exit statuses of fxhost.
-constexpr int kExitSuccess = 0;
-constexpr int kExitCancelled = 1;  // the user cancelled, or the dialog refused the input
-constexpr int kExitUsage = 2;      // bad usage or a bad file
 
 // What lasts from one invocation to the next in one fxhost process.
 struct OpenScore {
   std::unique_ptr<Document> document;
   std::string path;  // empty for the demo
   std::string name;  // for messages and titles
-  // The MusicXML file the score was read from (null for a JSON score), and
+  // What its format needs to write the file back (null when nothing), and
   // how tables show its measures.
-  std::shared_ptr<const musicxml::SourceScore> musicxml;
+  std::shared_ptr<const ScoreSource> source;
   MeasureNumbers numbers;
   std::vector<std::int32_t> beatLengths;
-};
-
-// The screens and menu bar the command line asked for; they win over a score
-// file's.
-struct WindowOverrides {
-  std::vector<std::string> screens;
-  double menuBar = -1;  // not given
 };
 
 class RunContext {
@@ -90,8 +80,9 @@ class RunContext {
   Status Open(const RunOptions& options);
   Result<std::optional<EREGION>> SelectRegion(const RunOptions& options);
   // The output files may not overwrite the score file (--out only with
-  // --in-place), and --out must name a format.
-  Status CheckOutputs(const RunOptions& options) const;
+  // --in-place), and --out must name a format: the result is that format,
+  // or null without --out.
+  Result<const ScoreFormat*> CheckOutputs(const RunOptions& options) const;
   Result<DialogPlan> ChooseUser(const RunOptions& options, const OptionScript& fromOptions,
                                 bool hasRegion) const;
   Invocation Invoke(DialogUser& user, const std::optional<EREGION>& region, const RunOptions& options);
@@ -104,7 +95,7 @@ class RunContext {
                        const OptionScript& fromOptions, const Invocation& invocation) const;
   // The exit status the session earns; writes the outputs when the run did its work.
   int Conclude(std::ostream& log, const RunOptions& options, bool hasRegion, const OptionScript& fromOptions,
-               const DialogPlan& plan, const Invocation& invocation);
+               const DialogPlan& plan, const Invocation& invocation, const ScoreFormat* outFormat);
 
   PluginHost& session_;
   WindowOverrides window_;

@@ -1,13 +1,13 @@
 #include "fxhost/cli/commands/run_outputs.h"
 
 #include "fxhost/base/file_io.h"
-#include "fxhost/cli/commands/show_command.h"
+#include "fxhost/cli/commands/command_output.h"
 #include "fxhost/formats/midi/midi_file.h"
 #include "fxhost/formats/score_formats.h"
 
 namespace fxhost::cli {
 
-Status WriteRunOutputs(const RunOutputs& outputs, const musicxml::SourceScore* source, const Document& score,
+Status WriteRunOutputs(const RunOutputs& outputs, const ScoreSource* source, const Document& score,
                        std::ostream& log, std::ostream& err) {
   if (outputs.dryRun) {
     if (!outputs.out.empty()) log << "Dry run: the score was not written to " << outputs.out << "\n";
@@ -15,7 +15,9 @@ Status WriteRunOutputs(const RunOutputs& outputs, const musicxml::SourceScore* s
     return {};
   }
   if (!outputs.out.empty()) {
-    Result<std::vector<std::string>> written = WriteScore(source, score, outputs.out);
+    Result<ScoreWarnings> written = outputs.outFormat != nullptr
+                                        ? outputs.outFormat->write(source, score, outputs.out)
+                                        : WriteScore(source, score, outputs.out);
     if (!written) return written.failure();
     PrintWarnings(err, *written);
     log << "Score written to " << outputs.out << "\n";

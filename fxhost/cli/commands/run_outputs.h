@@ -9,20 +9,21 @@
 
 #include "fxhost/base/result.h"
 #include "fxhost/document/score_document.h"
-#include "fxhost/formats/musicxml/musicxml_score.h"
+#include "fxhost/formats/score_formats.h"
 
 namespace fxhost::cli {
 
 struct RunOutputs {
-  std::string out;   // score file; empty: none
-  std::string midi;  // MIDI file; empty: none
+  std::string out;                         // score file; empty: none
+  const ScoreFormat* outFormat = nullptr;  // the format out names, when already known
+  std::string midi;                        // MIDI file; empty: none
   bool dryRun = false;
 };
 
 // Writes the outputs (writers' warnings to err as "fxhost: warning: ...",
-// what was written to log). source is the MusicXML the score was read from,
-// or null. Fails with the first output that cannot be written.
-Status WriteRunOutputs(const RunOutputs& outputs, const musicxml::SourceScore* source, const Document& score,
+// what was written to log). source is what the score was read from, or
+// null. Fails with the first output that cannot be written.
+Status WriteRunOutputs(const RunOutputs& outputs, const ScoreSource* source, const Document& score,
                        std::ostream& log, std::ostream& err);
 
 }  // namespace fxhost::cli

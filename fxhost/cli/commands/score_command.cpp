@@ -1,10 +1,9 @@
 #include "fxhost/cli/commands/score_command.h"
 
-#include <filesystem>
 #include <ostream>
 
+#include "fxhost/cli/commands/command_output.h"
 #include "fxhost/cli/options/file_options.h"
-#include "fxhost/formats/json/score_file.h"
 #include "fxhost/formats/score_formats.h"
 #include "fxhost/host/host_state.h"
 
@@ -21,23 +20,24 @@ void AddScoreCommandOptions(CLI::App& command, ScoreCommandOptions& o) {
 }
 
 Result<std::unique_ptr<ScoreCommand>> ScoreCommand::Open(const ScoreCommandOptions& options) {
-  std::error_code ec;
-  if (!options.out.empty() && !options.inPlace &&
-      std::filesystem::equivalent(options.out, options.score, ec)) {
-    return Fail("--out " + options.out + " is the score file itself; add --in-place to overwrite it");
+  if (const Result<bool> replacesScore = OutReplacesScore(options.out, options.score, options.inPlace);
+      !replacesScore) {
+    return replacesScore.failure();
   }
+  const ScoreFormat* outFormat = nullptr;
   if (!options.out.empty()) {
-    const Result<ScoreFormat> format = OutputFormatOf(options.out);
+    const Result<const ScoreFormat*> format = OutputFormatOf(options.out);
     if (!format) return format.failure();
     // MusicXML carries a score's tempo, not the host's other records.
-    if (*format != ScoreFormat::kJson) {
+    outFormat = *format;
+    if (!outFormat->wholeDocument) {
       return Fail("--out " + options.out + ": records and entries are kept in fxhost's JSON score files; " +
                   "name the output .json");
     }
   }
   Result<LoadedScore> read = LoadScoreFile(options.score);
   if (!read) return read.failure();
-  std::unique_ptr<ScoreCommand> command(new ScoreCommand(options, std::move(read->document)));
+  std::unique_ptr<ScoreCommand> command(new ScoreCommand(options, outFormat, std::move(read->document)));
   SetCurrentDocument(command->document_.get());
   return command;
 }
@@ -55,14 +55,14 @@ void ScoreCommand::StartCalls() {
 
 void ScoreCommand::EndCalls(std::ostream& log) {
   SetHostCallTrace(false);
-  if (!options_.trace) return;
-  log << "\nHost calls (" << HostCallTrace().size() << "):\n";
-  for (const std::string& line : HostCallTrace()) log << "  " << line << "\n";
+  if (options_.trace) PrintHostCalls(log);
 }
 
 Status ScoreCommand::WriteOut(std::ostream& log) const {
   if (options_.out.empty()) return {};
-  if (Status written = WriteScoreFile(*document_, options_.out); !written) return written;
+  const Result<ScoreWarnings> written = out_format_->write(nullptr, *document_, options_.out);
+  if (!written) return written.failure();
+  PrintWarnings(log, *written);
   log << "Score written to " << options_.out << "\n";
   return {};
 }

@@ -13,6 +13,7 @@
 #include "fxhost/base/result.h"
 #include "fxhost/cli/modules/plugin_module.h"
 #include "fxhost/document/score_document.h"
+#include "fxhost/formats/score_formats.h"
 
 namespace fxhost::cli {
 
@@ -38,7 +39,7 @@ class ScoreCommand {
  public:
   // Opens the score (JSON or MusicXML, by content) and makes it the current
   // document; refuses an --out that is the score file itself without
-  // --in-place, or that does not name a JSON file.
+  // --in-place, or whose format does not keep the whole document.
   static Result<std::unique_ptr<ScoreCommand>> Open(const ScoreCommandOptions& options);
   ~ScoreCommand();
   ScoreCommand(const ScoreCommand&) = delete;
@@ -54,10 +55,12 @@ class ScoreCommand {
   Status WriteOut(std::ostream& log) const;
 
  private:
-  ScoreCommand(const ScoreCommandOptions& options, std::unique_ptr<Document> document)
-      : options_(options), document_(std::move(document)) {}
+  ScoreCommand(const ScoreCommandOptions& options, const ScoreFormat* outFormat,
+               std::unique_ptr<Document> document)
+      : options_(options), out_format_(outFormat), document_(std::move(document)) {}
 
   ScoreCommandOptions options_;
+  const ScoreFormat* out_format_;  // null without --out
   std::unique_ptr<Document> document_;
 };
 

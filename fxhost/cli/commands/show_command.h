@@ -8,10 +8,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include "fxhost/cli/views/tempo_listing.h"
-#include "fxhost/document/measure_numbers.h"
-#include "fxhost/formats/score_formats.h"
-
 namespace fxhost::cli {
 
 struct ShowOptions {
@@ -26,13 +22,6 @@ void AddShowOptions(CLI::App& command, ShowOptions& options);
 // The exit status: 0, or 2 for a score that cannot be read or a plot that
 // cannot be written (the one-line reason on err).
 int ShowScore(const ShowOptions& options, std::ostream& out, std::ostream& err);
-
-// The score a --score option names, or the demo score when it names none.
-Result<LoadedScore> LoadScoreOrDemo(const std::string& path);
-// How tables show a loaded score.
-TableView ViewOf(const LoadedScore& score);
-// Each line of a reader's or writer's warnings, as "fxhost: warning: ...".
-void PrintWarnings(std::ostream& err, const std::vector<std::string>& warnings);
 
 }  // namespace fxhost::cli
 

@@ -1,11 +1,18 @@
 #include "fxhost/cli/modules/plugin_host.h"
 
+#include <cstdio>
 #include <string_view>
 
 #include "fxhost/dialogs/dialog_text.h"
 #include "fxhost/host/host_state.h"
 
 namespace fxhost::cli {
+
+std::string HexWord(std::uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08X", value);
+  return text;
+}
 
 PluginHost::~PluginHost() { Terminate(); }
 

@@ -12,7 +12,12 @@
 
 namespace fxhost::cli {
 
+// The version fxhost tells a plug-in when no --host-version says otherwise,
+// and the interface version a save passes unless told another.
 constexpr std::uint32_t kDefaultHostVersion = 0x1B200000;
+
+// "0x1B200000": how fxhost writes host versions.
+std::string HexWord(std::uint32_t value);
 
 struct StartReport {
   int mainResult = 0;

@@ -8,17 +8,12 @@
 #include <system_error>
 
 #include "fxhost/base/file_io.h"
+#include "fxhost/cli/modules/module_symbols.h"
 
 namespace fxhost::cli {
 
 namespace {
-template <typename T>
-Status Find(void* handle, const char* name, T* slot, const std::string& path) {
-  void* address = dlsym(handle, name);
-  if (address == nullptr) return Fail("plug-in " + path + " lacks the entry point " + name);
-  *slot = reinterpret_cast<T>(address);
-  return {};
-}
+
 // A module built with a sanitizer needs that sanitizer's runtime in the host
 // process, loaded first; dlopen'ing it into a plain host either fails on an
 // undefined __asan_ / __ubsan_ symbol or has the runtime end the process
@@ -51,30 +46,28 @@ std::string SanitizerMissingFromHost(const std::string& path) {
 }  // namespace
 
 Result<std::unique_ptr<PluginModule>> PluginModule::Load(const std::string& path, EntryFamily family) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return Fail("plug-in " + path + " does not exist");
   if (const std::string missing = SanitizerMissingFromHost(path); !missing.empty()) {
     return Fail("plug-in " + path + " was built with " + missing +
                 ", which this fxhost was not; run the fxhost built beside it (build-san/bin/fxhost for the "
                 "sanitizer build)");
   }
-  // Local binding, as a host keeps each plug-in's names to itself.
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    const char* why = dlerror();
-    return Fail("cannot load plug-in " + path + ": " + (why != nullptr ? why : "unknown reason"));
-  }
-  std::unique_ptr<PluginModule> module(new PluginModule(handle, path));
+  const Result<void*> handle = OpenModule(path, "plug-in");
+  if (!handle) return handle.failure();
+  std::unique_ptr<PluginModule> module(new PluginModule(*handle, path));
   EntryPoints& e = module->entry_;
   const bool ext = family == EntryFamily::kExt;
+  const std::string what = "plug-in " + path;
+  auto find = [&](const char* name, auto* slot) {
+    return FindSymbol(*handle, name, slot, what, "entry point");
+  };
   const Status found[] = {
-      Find(handle, "main", &e.main, path),
-      Find(handle, ext ? "Ext_getversion" : "FinaleExtensionVersion", &e.version, path),
-      Find(handle, ext ? "Ext_init" : "FinaleExtensionInit", &e.init, path),
-      Find(handle, ext ? "Ext_enumerate_UTF16" : "FinaleExtensionEnumerate_UTF16", &e.enumerate, path),
-      Find(handle, ext ? "Ext_getmenustatus" : "FinaleExtensionGetMenuStatus", &e.menuStatus, path),
-      Find(handle, ext ? "Ext_invoke" : "FinaleExtensionInvoke", &e.invoke, path),
-      Find(handle, ext ? "Ext_terminate" : "FinaleExtensionTerminate", &e.terminate, path),
+      find("main", &e.main),
+      find(ext ? "Ext_getversion" : "FinaleExtensionVersion", &e.version),
+      find(ext ? "Ext_init" : "FinaleExtensionInit", &e.init),
+      find(ext ? "Ext_enumerate_UTF16" : "FinaleExtensionEnumerate_UTF16", &e.enumerate),
+      find(ext ? "Ext_getmenustatus" : "FinaleExtensionGetMenuStatus", &e.menuStatus),
+      find(ext ? "Ext_invoke" : "FinaleExtensionInvoke", &e.invoke),
+      find(ext ? "Ext_terminate" : "FinaleExtensionTerminate", &e.terminate),
   };
   for (const Status& entry : found) {
     if (!entry) return entry.failure();

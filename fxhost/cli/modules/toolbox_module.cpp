@@ -1,53 +1,32 @@
 #include "fxhost/cli/modules/toolbox_module.h"
 
-#include <dlfcn.h>
-
 #include <filesystem>
-#include <system_error>
+
+#include "fxhost/cli/modules/module_symbols.h"
 
 namespace fxhost::cli {
 
 namespace {
 
-template <typename T>
-Status Find(void* handle, const char* name, T* slot, const std::string& path) {
-  void* address = dlsym(handle, name);
-  if (address == nullptr) return Fail("toolbox companion " + path + " lacks the function " + name);
-  *slot = reinterpret_cast<T>(address);
-  return {};
-}
+constexpr const char* kRole = "function";
+
+std::string What(const std::string& path) { return "toolbox companion " + path; }
 
 }  // namespace
 
 Result<std::unique_ptr<ToolboxModule>> ToolboxModule::Load(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return Fail("toolbox companion " + path + " does not exist");
   // Local binding: its names stay its own, as a plug-in's do.
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    const char* why = dlerror();
-    return Fail("cannot load toolbox companion " + path + ": " + (why != nullptr ? why : "unknown reason"));
-  }
-  std::unique_ptr<ToolboxModule> module(new ToolboxModule(handle, path));
+  const Result<void*> handle = OpenModule(path, "toolbox companion");
+  if (!handle) return handle.failure();
+  std::unique_ptr<ToolboxModule> module(new ToolboxModule(*handle, path));
   ToolboxFunctions& f = module->functions_;
-  for (const Status& found : {
-           Find(handle, "FTX_CountItems", &f.countItems, path),
-           Find(handle, "QKGEN_CountNoOfStaves", &f.countStaves, path),
-           Find(handle, "FTX_CountInstruments", &f.countInstruments, path),
-           Find(handle, "QKGEN_IsStaffHidden", &f.isStaffHidden, path),
-           Find(handle, "QKGEN_GetCurrentUnitStyle", &f.unitStyle, path),
-           Find(handle, "QKGEN_ExtractedPartSelected", &f.extractedPart, path),
-           Find(handle, "QKGEN_AvoidCollisionSelected", &f.avoidCollisions, path),
-           Find(handle, "FTX_LoadOther", &f.loadOther, path),
-           Find(handle, "FTX_SystemRangeOnPage", &f.systemRangeOnPage, path),
-           Find(handle, "QKGEN_FindPageForSystem", &f.findPageForSystem, path),
-           Find(handle, "FTX_GetLayoutInfo", &f.getLayoutInfo, path),
-           Find(handle, "FTX_IsPageView", &f.isPageView, path),
-           Find(handle, "FTX_GetCurrentPage", &f.currentPage, path),
-           Find(handle, "FTX_FinaleVersion", &f.finaleVersion, path),
-       }) {
-    if (!found) return found.failure();
+  const std::string what = What(path);
+#define FXHOST_TOOLBOX_FIND(member, function)                                          \
+  if (Status found = FindSymbol(*handle, #function, &f.member, what, kRole); !found) { \
+    return found.failure();                                                            \
   }
+  FXHOST_TOOLBOX_FUNCTIONS(FXHOST_TOOLBOX_FIND)
+#undef FXHOST_TOOLBOX_FIND
   return module;
 }
 
@@ -56,8 +35,11 @@ Status ToolboxModule::Bind(int rawHostVersion) {
   using StoreVersionProc = void (*)(int);
   InitializeGlobalsProc initialize = nullptr;
   StoreVersionProc storeVersion = nullptr;
-  if (Status found = Find(handle_, "InitializeGlobals", &initialize, path_); !found) return found;
-  if (Status found = Find(handle_, "PDKTOOLS_StoreVersion", &storeVersion, path_); !found) return found;
+  const std::string what = What(path_);
+  if (Status found = FindSymbol(handle_, "InitializeGlobals", &initialize, what, kRole); !found) return found;
+  if (Status found = FindSymbol(handle_, "PDKTOOLS_StoreVersion", &storeVersion, what, kRole); !found) {
+    return found;
+  }
   if (initialize() != 0) return Fail("toolbox companion " + path_ + " found no host to bind to");
   storeVersion(rawHostVersion);
   return {};

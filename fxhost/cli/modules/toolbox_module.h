@@ -23,23 +23,31 @@
 
 namespace fxhost::cli {
 
-// The toolbox functions the host program asks, typed by the toolbox's own
-// declarations.
+// The toolbox functions the host program asks, as X(member, function): one
+// list drives both the struct and the lookup by name.
+#define FXHOST_TOOLBOX_FUNCTIONS(X)                \
+  X(countItems, FTX_CountItems)                    \
+  X(countStaves, QKGEN_CountNoOfStaves)            \
+  X(countInstruments, FTX_CountInstruments)        \
+  X(isStaffHidden, QKGEN_IsStaffHidden)            \
+  X(unitStyle, QKGEN_GetCurrentUnitStyle)          \
+  X(extractedPart, QKGEN_ExtractedPartSelected)    \
+  X(avoidCollisions, QKGEN_AvoidCollisionSelected) \
+  X(loadOther, FTX_LoadOther)                      \
+  X(systemRangeOnPage, FTX_SystemRangeOnPage)      \
+  X(findPageForSystem, QKGEN_FindPageForSystem)    \
+  X(getLayoutInfo, FTX_GetLayoutInfo)              \
+  X(isPageView, FTX_IsPageView)                    \
+  X(currentPage, FTX_GetCurrentPage)               \
+  X(finaleVersion, FTX_FinaleVersion)
+
+// Typed by the toolbox's own declarations.
 struct ToolboxFunctions {
-  decltype(&FTX_CountItems) countItems = nullptr;
-  decltype(&QKGEN_CountNoOfStaves) countStaves = nullptr;
-  decltype(&FTX_CountInstruments) countInstruments = nullptr;
-  decltype(&QKGEN_IsStaffHidden) isStaffHidden = nullptr;
-  decltype(&QKGEN_GetCurrentUnitStyle) unitStyle = nullptr;
-  decltype(&QKGEN_ExtractedPartSelected) extractedPart = nullptr;
-  decltype(&QKGEN_AvoidCollisionSelected) avoidCollisions = nullptr;
-  decltype(&FTX_LoadOther) loadOther = nullptr;
-  decltype(&FTX_SystemRangeOnPage) systemRangeOnPage = nullptr;
-  decltype(&QKGEN_FindPageForSystem) findPageForSystem = nullptr;
-  decltype(&FTX_GetLayoutInfo) getLayoutInfo = nullptr;
-  decltype(&FTX_IsPageView) isPageView = nullptr;
-  decltype(&FTX_GetCurrentPage) currentPage = nullptr;
-  decltype(&FTX_FinaleVersion) finaleVersion = nullptr;
+// A member name cannot be parenthesised.
+#define FXHOST_TOOLBOX_MEMBER(member, function) \
+  decltype(&(function)) member = nullptr;  // NOLINT(bugprone-macro-parentheses)
+  FXHOST_TOOLBOX_FUNCTIONS(FXHOST_TOOLBOX_MEMBER)
+#undef FXHOST_TOOLBOX_MEMBER
 };
 
 class ToolboxModule {

@@ -1,6 +1,7 @@
 #include "fxhost/cli/options/file_options.h"
 
 #include "fxhost/base/file_io.h"
+#include "fxhost/formats/score_formats.h"
 
 namespace fxhost::cli {
 
@@ -42,6 +43,19 @@ Status CheckOutputFiles(const std::vector<NamedFile>& inputs, const std::vector<
     }
   }
   return {};
+}
+
+Result<bool> OutReplacesScore(const std::string& out, const std::string& score, bool inPlace) {
+  const bool replacesScore = !out.empty() && !score.empty() && SameFile(out, score);
+  if (replacesScore && !inPlace) {
+    return Fail("--out " + out + " is the score file itself; add --in-place to overwrite it");
+  }
+  return replacesScore;
+}
+
+std::string ScoreOptionHelp(const std::string& verb) {
+  return "Score to " + verb + ": " + OpenableFormatsText() +
+         ", told apart by content; default: the built-in demo score";
 }
 
 }  // namespace fxhost::cli

@@ -36,6 +36,13 @@ struct NamedFile {
 // name the same file".
 Status CheckOutputFiles(const std::vector<NamedFile>& inputs, const std::vector<NamedFile>& outputs);
 
+// Whether --out names the --score file itself (either may be ""): refused
+// unless --in-place allows it.
+Result<bool> OutReplacesScore(const std::string& out, const std::string& score, bool inPlace);
+
+// --score's help: "Score to <verb>: <the formats fxhost opens>, ...".
+std::string ScoreOptionHelp(const std::string& verb);
+
 }  // namespace fxhost::cli
 
 #endif  // FXHOST_CLI_OPTIONS_FILE_OPTIONS_H

@@ -2,15 +2,12 @@
 
 #include "dialog/accelrit_controls.h"
 #include "fxhost/cli/options/file_options.h"
+#include "fxhost/formats/score_formats.h"
 
 namespace fxhost::cli {
 
 void AddRunOptions(CLI::App& command, RunOptions& o) {
-  command
-      .add_option("--score", o.score,
-                  "Score to open: a JSON score file or MusicXML (.musicxml, .xml, .mxl), told apart by "
-                  "content; default: the built-in demo score")
-      ->check(FileName());
+  command.add_option("--score", o.score, ScoreOptionHelp("open"))->check(FileName());
   command
       .add_option("--select", o.select,
                   "Region to select: 5-12 (whole measures, by their printed numbers), #3-#4 (by index), "
@@ -20,10 +17,10 @@ void AddRunOptions(CLI::App& command, RunOptions& o) {
                      .add_option("--dialog", o.dialogScript,
                                  "Dialog actions, separated by ';' (e.g. \"type 10 120; click 1\")")
                      ->check(NonEmpty());
-  auto* dialog_file =
+  auto* dialogFile =
       command.add_option("--dialog-file", o.dialogFile, "File of dialog actions, one per line")
           ->check(FileName());
-  dialog->excludes(dialog_file);
+  dialog->excludes(dialogFile);
   auto* start = command
                     .add_option("--start", o.start,
                                 "Start tempo: beat unit (s e q h w, a dot for dotted) and count, e.g. q=60")
@@ -38,16 +35,16 @@ void AddRunOptions(CLI::App& command, RunOptions& o) {
                                   "Press Remove and answer Yes (then Cancel, unless tempos are given)");
   for (auto* option : {start, stop, after, remove}) {
     option->excludes(dialog);
-    option->excludes(dialog_file);
+    option->excludes(dialogFile);
   }
   command.add_option("--format", o.format, "Output: table (readable) or json (the score document)")
       ->check(CLI::IsMember({"table", "json"}));
   command
-      .add_option(
-          "--out", o.out,
-          "Write the score to this file: .json (the score document), .musicxml or .xml (MusicXML), "
-          ".mxl (compressed MusicXML); MusicXML only for a score read from MusicXML. Written only when the "
-          "run succeeds; a symbolic link is written through to its file")
+      .add_option("--out", o.out,
+                  "Write the score to this file: " + WritableFormatsText() +
+                      "; MusicXML only for a score read from MusicXML. Written only when the run succeeds; a "
+                      "symbolic "
+                      "link is written through to its file")
       ->check(FileName());
   command
       .add_option("--midi", o.midi, "Write the score's tempo map to this MIDI file (1024 ticks a quarter)")

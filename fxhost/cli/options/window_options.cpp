@@ -13,12 +13,11 @@ constexpr double kMaxPoints = 1e6;
 
 Result<appkit::Rect> ParseScreen(const std::string& text) {
   double width = 0, height = 0, x = 0, y = 0;
-  char x_sign = 0, y_sign = 0;
+  char xSign = 0, ySign = 0;
   int used = 0;
-  if (std::sscanf(text.c_str(), "%lfx%lf%c%lf%c%lf%n", &width, &height, &x_sign, &x, &y_sign, &y, &used) !=
-          6 ||
-      used != static_cast<int>(text.size()) || (x_sign != '+' && x_sign != '-') ||
-      (y_sign != '+' && y_sign != '-')) {
+  if (std::sscanf(text.c_str(), "%lfx%lf%c%lf%c%lf%n", &width, &height, &xSign, &x, &ySign, &y, &used) != 6 ||
+      used != static_cast<int>(text.size()) || (xSign != '+' && xSign != '-') ||
+      (ySign != '+' && ySign != '-')) {
     return Fail("--screen '" + text + "' is not WIDTHxHEIGHT+X+Y, for example 1440x900+0+0");
   }
   // The bounds a score file's screens have: a size from 1 to a million
@@ -29,7 +28,7 @@ Result<appkit::Rect> ParseScreen(const std::string& text) {
     return Fail("--screen '" + text +
                 "': sizes run from 1 to 1000000 points, positions lie within 1000000 of the origin");
   }
-  return appkit::MakeRect(x_sign == '-' ? -x : x, y_sign == '-' ? -y : y, width, height);
+  return appkit::MakeRect(xSign == '-' ? -x : x, ySign == '-' ? -y : y, width, height);
 }
 
 Result<double> ParseMenuBar(const std::string& text) {
@@ -42,8 +41,23 @@ Result<double> ParseMenuBar(const std::string& text) {
   return value;
 }
 
-Status ApplyWindowOptions(const std::vector<std::string>& screens, double menuBar,
-                          const DisplaySettings& fromScore) {
+Result<WindowOverrides> ParseWindowOptions(const std::vector<std::string>& screens,
+                                           const std::string& menuBar) {
+  WindowOverrides overrides;
+  if (!menuBar.empty()) {
+    const Result<double> height = ParseMenuBar(menuBar);
+    if (!height) return height.failure();
+    overrides.menuBar = *height;
+  }
+  for (const std::string& text : screens) {
+    const Result<appkit::Rect> frame = ParseScreen(text);
+    if (!frame) return frame.failure();
+    overrides.screens.push_back(*frame);
+  }
+  return overrides;
+}
+
+Status ApplyWindowOptions(const WindowOverrides& overrides, const DisplaySettings& fromScore) {
   WindowSystemConfig config;
   if (fromScore.screens) {
     config.screens.clear();
@@ -51,15 +65,8 @@ Status ApplyWindowOptions(const std::vector<std::string>& screens, double menuBa
       config.screens.push_back(appkit::MakeRect(s.x, s.y, s.width, s.height));
   }
   if (fromScore.menuBarHeight) config.menuBarHeight = *fromScore.menuBarHeight;
-  if (!screens.empty()) {
-    config.screens.clear();
-    for (const auto& text : screens) {
-      const Result<appkit::Rect> frame = ParseScreen(text);
-      if (!frame) return frame.failure();
-      config.screens.push_back(*frame);
-    }
-  }
-  if (menuBar >= 0) config.menuBarHeight = menuBar;
+  if (!overrides.screens.empty()) config.screens = overrides.screens;
+  if (overrides.menuBar) config.menuBarHeight = *overrides.menuBar;
   if (Status applied = ApplyWindowSystem(config); !applied) return Fail("window system: " + applied.error());
   return {};
 }

@@ -3,6 +3,7 @@
 #ifndef FXHOST_CLI_OPTIONS_WINDOW_OPTIONS_H
 #define FXHOST_CLI_OPTIONS_WINDOW_OPTIONS_H
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,21 @@ Result<appkit::Rect> ParseScreen(const std::string& text);
 // "1e9" are refused; the window system then checks it against the screens).
 Result<double> ParseMenuBar(const std::string& text);
 
+// The screens and menu bar the command line asked for; they win over a score
+// file's.
+struct WindowOverrides {
+  std::vector<appkit::Rect> screens;  // empty: not given
+  std::optional<double> menuBar;
+};
+
+// --screen (each as ParseScreen reads it) and --menu-bar ("": not given).
+Result<WindowOverrides> ParseWindowOptions(const std::vector<std::string>& screens,
+                                           const std::string& menuBar);
+
 // Installs the screens and the menu bar height: those of the command line
-// when given (menuBar negative: not given), else those the score file names,
-// else the default screen and menu bar.
-Status ApplyWindowOptions(const std::vector<std::string>& screens, double menuBar,
-                          const DisplaySettings& fromScore);
+// when given, else those the score file names, else the default screen and
+// menu bar.
+Status ApplyWindowOptions(const WindowOverrides& overrides, const DisplaySettings& fromScore);
 
 }  // namespace fxhost::cli
 
