@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -15,9 +16,8 @@ struct Pool {
   std::vector<CFTypeRef> objects;  // one entry per reference given, oldest first
 };
 
-// Releases the references in the newest first order in which the platform
-// drains a pool. A release may give objects to the pools in turn; they are
-// taken up by the caller's loop.
+// Releases the references newest first, as the platform drains a pool. What
+// a release gives to the pools in turn is taken up by the caller's loop.
 void ReleaseAll(std::vector<CFTypeRef>& objects) {
   while (!objects.empty()) {
     const CFTypeRef object = objects.back();
