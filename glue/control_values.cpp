@@ -6,6 +6,7 @@
 #include "glue/utf16_buffers.h"
 #include "platform/appkit_button.h"
 #include "platform/appkit_control.h"
+#include "platform/autorelease_pool.h"
 
 namespace {
 
@@ -41,7 +42,9 @@ int CocoaGlue_GetCtrlStringWidth(appkit::View* control, const unsigned short* te
 
 CFStringRef CocoaGlue_StrIDFromInt(int n) {
   const std::string text = "STR " + std::to_string(n);
-  return CFStringCreateWithCString(kCFAllocatorDefault, text.c_str(), kCFStringEncodingUTF8);
+  // Autoreleased, as the platform's formatted strings are.
+  return static_cast<CFStringRef>(
+      CFAutorelease(CFStringCreateWithCString(kCFAllocatorDefault, text.c_str(), kCFStringEncodingUTF8)));
 }
 
 unsigned short* CocoaGlue_GetUTF16FromString(CFStringRef string, unsigned short* buffer,

@@ -19,7 +19,8 @@ void CocoaGlue_SetCtrlValue(appkit::View* control, int value);
 // The width of the zero-terminated UTF-16 text drawn in the control's font,
 // truncated; 0 for a null text or a view that is not a control.
 int CocoaGlue_GetCtrlStringWidth(appkit::View* control, const unsigned short* text);
-// A new platform string "STR n" (the caller releases it).
+// The platform string "STR n". The caller does not own it: it lives until the
+// innermost autorelease pool drains, and a caller that keeps it retains it.
 CFStringRef CocoaGlue_StrIDFromInt(int n);
 // Copies the string's UTF-16 units into buffer as the other copies do: at
 // most capacity - 1 units and a terminator; capacity 0 writes nothing. A null

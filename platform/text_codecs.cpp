@@ -198,6 +198,57 @@ inline bool IsContinuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
 
 constexpr CodecResult Fail(CodecStatus status) { return CodecResult{status, 0}; }
 
+// Most text is ASCII: widens sixteen bytes per step while it lasts. The
+// fixed-length copy compiles to vector widening.
+inline void WidenAsciiRun(const std::uint8_t*& p, const std::uint8_t* end, UniChar*& out) {
+  while (end - p >= 16) {
+    std::uint64_t w0, w1;
+    std::memcpy(&w0, p, sizeof w0);
+    std::memcpy(&w1, p + 8, sizeof w1);
+    if (((w0 | w1) & kAsciiBytesMask) != 0) break;
+    for (int i = 0; i < 16; ++i) out[i] = p[i];
+    p += 16;
+    out += 16;
+  }
+}
+
+// Decodes the sequence that starts at p with a byte of 0x80 or more into out;
+// returns the bytes it took, or 0 when it is invalid.
+inline std::size_t DecodeSequence(const std::uint8_t* p, const std::uint8_t* end, UniChar*& out) {
+  const std::uint8_t b0 = p[0];
+  // 80..BF cannot lead; C0 and C1 could only start overlong two-byte forms.
+  if (b0 < 0xC2) return 0;
+  if (b0 < 0xE0) {
+    if (end - p < 2 || !IsContinuation(p[1])) return 0;
+    *out++ = static_cast<UniChar>(((b0 & 0x1F) << 6) | (p[1] & 0x3F));
+    return 2;
+  }
+  if (b0 < 0xF0) {
+    if (end - p < 3) return 0;
+    // E0 80..9F would be overlong; ED A0..BF would encode a surrogate.
+    const std::uint8_t lo = b0 == 0xE0 ? 0xA0 : 0x80;
+    const std::uint8_t hi = b0 == 0xED ? 0x9F : 0xBF;
+    if (p[1] < lo || p[1] > hi || !IsContinuation(p[2])) return 0;
+    *out++ = static_cast<UniChar>(((b0 & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+    return 3;
+  }
+  if (b0 < 0xF5) {
+    if (end - p < 4) return 0;
+    // F0 80..8F would be overlong; F4 90..BF would pass U+10FFFF.
+    const std::uint8_t lo = b0 == 0xF0 ? 0x90 : 0x80;
+    const std::uint8_t hi = b0 == 0xF4 ? 0x8F : 0xBF;
+    if (p[1] < lo || p[1] > hi || !IsContinuation(p[2]) || !IsContinuation(p[3])) return 0;
+    const std::uint32_t cp =
+        ((b0 & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
+    const std::uint32_t v = cp - 0x10000;
+    out[0] = static_cast<UniChar>(0xD800 | (v >> 10));
+    out[1] = static_cast<UniChar>(0xDC00 | (v & 0x3FF));
+    out += 2;
+    return 4;
+  }
+  return 0;  // F5..FF start nothing valid
+}
+
 }  // namespace
 
 CodecResult DecodeUtf8(const std::uint8_t* src, std::size_t length, UniChar* dest) {
@@ -205,61 +256,16 @@ CodecResult DecodeUtf8(const std::uint8_t* src, std::size_t length, UniChar* des
   const std::uint8_t* const end = src + length;
   UniChar* out = dest;
   while (p < end) {
-    // Most text is ASCII: widen sixteen bytes per step while it lasts. The
-    // fixed-length copy compiles to vector widening.
-    while (end - p >= 16) {
-      std::uint64_t w0, w1;
-      std::memcpy(&w0, p, sizeof w0);
-      std::memcpy(&w1, p + 8, sizeof w1);
-      if (((w0 | w1) & kAsciiBytesMask) != 0) break;
-      for (int i = 0; i < 16; ++i) out[i] = p[i];
-      p += 16;
-      out += 16;
-    }
+    WidenAsciiRun(p, end, out);
     if (p == end) break;
-
-    const std::uint8_t b0 = p[0];
-    if (b0 < 0x80) {
-      *out++ = b0;
+    if (p[0] < 0x80) {
+      *out++ = p[0];
       ++p;
       continue;
     }
-    // 80..BF cannot lead; C0 and C1 could only start overlong two-byte forms.
-    if (b0 < 0xC2) return Fail(CodecStatus::kInvalid);
-    if (b0 < 0xE0) {
-      if (end - p < 2 || !IsContinuation(p[1])) return Fail(CodecStatus::kInvalid);
-      *out++ = static_cast<UniChar>(((b0 & 0x1F) << 6) | (p[1] & 0x3F));
-      p += 2;
-      continue;
-    }
-    if (b0 < 0xF0) {
-      if (end - p < 3) return Fail(CodecStatus::kInvalid);
-      // E0 80..9F would be overlong; ED A0..BF would encode a surrogate.
-      const std::uint8_t lo = b0 == 0xE0 ? 0xA0 : 0x80;
-      const std::uint8_t hi = b0 == 0xED ? 0x9F : 0xBF;
-      if (p[1] < lo || p[1] > hi || !IsContinuation(p[2])) return Fail(CodecStatus::kInvalid);
-      *out++ = static_cast<UniChar>(((b0 & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
-      p += 3;
-      continue;
-    }
-    if (b0 < 0xF5) {
-      if (end - p < 4) return Fail(CodecStatus::kInvalid);
-      // F0 80..8F would be overlong; F4 90..BF would pass U+10FFFF.
-      const std::uint8_t lo = b0 == 0xF0 ? 0x90 : 0x80;
-      const std::uint8_t hi = b0 == 0xF4 ? 0x8F : 0xBF;
-      if (p[1] < lo || p[1] > hi || !IsContinuation(p[2]) || !IsContinuation(p[3])) {
-        return Fail(CodecStatus::kInvalid);
-      }
-      const std::uint32_t cp =
-          ((b0 & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
-      const std::uint32_t v = cp - 0x10000;
-      out[0] = static_cast<UniChar>(0xD800 | (v >> 10));
-      out[1] = static_cast<UniChar>(0xDC00 | (v & 0x3FF));
-      out += 2;
-      p += 4;
-      continue;
-    }
-    return Fail(CodecStatus::kInvalid);  // F5..FF start nothing valid
+    const std::size_t taken = DecodeSequence(p, end, out);
+    if (taken == 0) return Fail(CodecStatus::kInvalid);
+    p += taken;
   }
   return CodecResult{CodecStatus::kOk, static_cast<std::size_t>(out - dest)};
 }

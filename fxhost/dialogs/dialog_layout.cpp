@@ -141,13 +141,8 @@ ControlSpec ReadControl(const json& item, const std::string& at) {
   return control;
 }
 
-DialogLayout ReadLayout(const json& root) {
-  if (!root.is_object()) {
-    throw Refusal{"", "expected an object with \"dialog\", \"title\", \"size\" and \"controls\", found " +
-                          Describe(root)};
-  }
-  CheckKeys(root, "", {"dialog", "title", "size", "controls"}, "a dialog layout");
-  DialogLayout layout;
+// The window: the dialog's id, its title and its size.
+void ReadWindow(const json& root, DialogLayout& layout) {
   layout.id = static_cast<short>(IntegerIn(Required(root, "", "dialog"), "/dialog", 1, 32767));
   layout.title = Text(Required(root, "", "title"), "/title");
 
@@ -160,9 +155,27 @@ DialogLayout ReadLayout(const json& root) {
     throw Refusal{"/size/height", "the window needs more height than its " + Points(appkit::kTitleBarHeight) +
                                       "-point title bar, found " + Points(layout.height)};
   }
-  const double content_height = layout.height - appkit::kTitleBarHeight;
+}
 
-  const json& controls = Required(root, "", "controls");
+// A control lies inside the content area and overlaps none placed before it.
+void CheckPlace(const ControlSpec& control, const std::string& at, const DialogLayout& layout) {
+  const double content_height = layout.height - appkit::kTitleBarHeight;
+  const LayoutFrame& f = control.frame;
+  if (f.left < 0 || f.top < 0 || f.left + f.width > layout.width || f.top + f.height > content_height) {
+    throw Refusal{Child(at, "frame"), "control " + std::to_string(control.id) + " at " + FrameText(f) +
+                                          " lies outside the content area of " + Points(layout.width) +
+                                          " x " + Points(content_height) + " points"};
+  }
+  for (std::size_t j = 0; j < layout.controls.size(); ++j) {
+    const ControlSpec& other = layout.controls[j];
+    if (!Overlap(f, other.frame)) continue;
+    throw Refusal{Child(at, "frame"), "control " + std::to_string(control.id) + " at " + FrameText(f) +
+                                          " overlaps control " + std::to_string(other.id) + " at " +
+                                          FrameText(other.frame) + " (/controls/" + std::to_string(j) + ")"};
+  }
+}
+
+void ReadControls(const json& controls, DialogLayout& layout) {
   if (!controls.is_array())
     throw Refusal{"/controls", "expected an array of controls, found " + Describe(controls)};
   std::map<short, std::size_t> index_of;  // id -> position in the list
@@ -174,24 +187,13 @@ DialogLayout ReadLayout(const json& root) {
       throw Refusal{Child(at, "id"), "control id " + std::to_string(control.id) + " is taken by /controls/" +
                                          std::to_string(it->second)};
     }
-    const LayoutFrame& f = control.frame;
-    if (f.left < 0 || f.top < 0 || f.left + f.width > layout.width || f.top + f.height > content_height) {
-      throw Refusal{Child(at, "frame"), "control " + std::to_string(control.id) + " at " + FrameText(f) +
-                                            " lies outside the content area of " + Points(layout.width) +
-                                            " x " + Points(content_height) + " points"};
-    }
-    for (std::size_t j = 0; j < layout.controls.size(); ++j) {
-      const ControlSpec& other = layout.controls[j];
-      if (!Overlap(f, other.frame)) continue;
-      throw Refusal{Child(at, "frame"), "control " + std::to_string(control.id) + " at " + FrameText(f) +
-                                            " overlaps control " + std::to_string(other.id) + " at " +
-                                            FrameText(other.frame) + " (/controls/" + std::to_string(j) +
-                                            ")"};
-    }
+    CheckPlace(control, at, layout);
     layout.controls.push_back(std::move(control));
   }
+}
 
-  // Arrows need their field; a field has at most one pair of arrows.
+// Arrows need their field; a field has at most one pair of arrows.
+void CheckArrows(const DialogLayout& layout) {
   std::map<short, short> arrows_of;
   for (std::size_t i = 0; i < layout.controls.size(); ++i) {
     const ControlSpec& control = layout.controls[i];
@@ -208,6 +210,18 @@ DialogLayout ReadLayout(const json& root) {
                             std::to_string(it->second)};
     }
   }
+}
+
+DialogLayout ReadLayout(const json& root) {
+  if (!root.is_object()) {
+    throw Refusal{"", "expected an object with \"dialog\", \"title\", \"size\" and \"controls\", found " +
+                          Describe(root)};
+  }
+  CheckKeys(root, "", {"dialog", "title", "size", "controls"}, "a dialog layout");
+  DialogLayout layout;
+  ReadWindow(root, layout);
+  ReadControls(Required(root, "", "controls"), layout);
+  CheckArrows(layout);
   return layout;
 }
 

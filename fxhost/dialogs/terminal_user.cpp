@@ -119,65 +119,79 @@ std::optional<UserAction> TerminalUser::NextAction(const UserView& view) {
   const std::string dialog = view.dialog != nullptr ? DrawDialog(*view.dialog) : std::string();
   const std::string box = view.box != nullptr ? DrawMessageBox(*view.box) : std::string();
   while (true) {
-    if (!queued_.empty()) {
-      UserAction action = std::move(queued_.front());
-      queued_.pop_front();
-      // show and help are the terminal's own; show draws the screen as the
-      // actions before it on the line have left it.
-      if (action.kind == ActionKind::kShow) {
-        out_ << dialog << box;
-        drawn_dialog_ = dialog;
-        drawn_box_ = box;
-        continue;
-      }
-      if (action.kind == ActionKind::kHelp) {
-        out_ << ActionHelp();
-        continue;
-      }
-      if (view.box != nullptr && action.kind != ActionKind::kAnswer &&
-          view.box->answers == std::vector<short>{kAnswerOk}) {
-        out_ << "(message acknowledged)\n";
-      }
-      return action;
-    }
-    // Only what has changed is drawn again: a message box over an unchanged
-    // dialog is drawn alone.
-    if (dialog != drawn_dialog_) out_ << dialog;
-    if (box != drawn_box_) out_ << box;
-    drawn_dialog_ = dialog;
-    drawn_box_ = box;
-    out_ << (view.box != nullptr ? "answer> " : "> ") << std::flush;
+    if (std::optional<UserAction> action = TakeQueued(view, dialog, box)) return action;
+    Prompt(view, dialog, box);
     std::string line;
     if (!std::getline(in_, line)) {
       out_ << "\n(end of input)\n";
       return std::nullopt;
     }
     ++line_;
-    if (view.box != nullptr) {
-      // At the answer> prompt a bare word is the answer it names, if the box
-      // offers it; any other bare word gets the box's answers named.
-      const std::string word = BareWord(line);
-      if (!word.empty() && word != "show" && word != "help") {
-        const std::optional<short> answer = OfferedAnswer(*view.box, word);
-        if (!answer) {
-          out_ << "error: '" << word << "' does not answer this message box; it takes "
-               << AnswerList(*view.box) << "\n";
-          continue;
-        }
-        UserAction action;
-        action.kind = ActionKind::kAnswer;
-        action.answer = *answer;
-        queued_.push_back(action);
-        continue;
-      }
-    }
-    const Result<std::vector<UserAction>> parsed = ParseTerminalLine(line, name_, line_);
-    if (!parsed) {
-      out_ << "error: " << parsed.error() << " (help lists the actions)\n";
+    QueueLine(line, view);
+  }
+}
+
+std::optional<UserAction> TerminalUser::TakeQueued(const UserView& view, const std::string& dialog,
+                                                   const std::string& box) {
+  while (!queued_.empty()) {
+    UserAction action = std::move(queued_.front());
+    queued_.pop_front();
+    // show and help are the terminal's own; show draws the screen as the
+    // actions before it on the line have left it.
+    if (action.kind == ActionKind::kShow) {
+      out_ << dialog << box;
+      drawn_dialog_ = dialog;
+      drawn_box_ = box;
       continue;
     }
-    queued_.insert(queued_.end(), parsed->begin(), parsed->end());
+    if (action.kind == ActionKind::kHelp) {
+      out_ << ActionHelp();
+      continue;
+    }
+    if (view.box != nullptr && action.kind != ActionKind::kAnswer &&
+        view.box->answers == std::vector<short>{kAnswerOk}) {
+      out_ << "(message acknowledged)\n";
+    }
+    return action;
   }
+  return std::nullopt;
+}
+
+void TerminalUser::Prompt(const UserView& view, const std::string& dialog, const std::string& box) {
+  // Only what has changed is drawn again: a message box over an unchanged
+  // dialog is drawn alone.
+  if (dialog != drawn_dialog_) out_ << dialog;
+  if (box != drawn_box_) out_ << box;
+  drawn_dialog_ = dialog;
+  drawn_box_ = box;
+  out_ << (view.box != nullptr ? "answer> " : "> ") << std::flush;
+}
+
+void TerminalUser::QueueLine(const std::string& line, const UserView& view) {
+  if (view.box != nullptr) {
+    // At the answer> prompt a bare word is the answer it names, if the box
+    // offers it; any other bare word gets the box's answers named.
+    const std::string word = BareWord(line);
+    if (!word.empty() && word != "show" && word != "help") {
+      const std::optional<short> answer = OfferedAnswer(*view.box, word);
+      if (!answer) {
+        out_ << "error: '" << word << "' does not answer this message box; it takes " << AnswerList(*view.box)
+             << "\n";
+        return;
+      }
+      UserAction action;
+      action.kind = ActionKind::kAnswer;
+      action.answer = *answer;
+      queued_.push_back(action);
+      return;
+    }
+  }
+  const Result<std::vector<UserAction>> parsed = ParseTerminalLine(line, name_, line_);
+  if (!parsed) {
+    out_ << "error: " << parsed.error() << " (help lists the actions)\n";
+    return;
+  }
+  queued_.insert(queued_.end(), parsed->begin(), parsed->end());
 }
 
 bool TerminalUser::Refused(const UserAction&, const std::string& reason) {

@@ -31,6 +31,14 @@ class FXHOST_API TerminalUser : public DialogUser {
   std::vector<UserAction> Unused() const override;
 
  private:
+  // The next queued action that goes to the dialog, after carrying out the
+  // terminal's own ones before it; nothing once the queue is empty.
+  std::optional<UserAction> TakeQueued(const UserView& view, const std::string& dialog,
+                                       const std::string& box);
+  void Prompt(const UserView& view, const std::string& dialog, const std::string& box);
+  // Queues the actions of a line typed, or says what is wrong with it.
+  void QueueLine(const std::string& line, const UserView& view);
+
   std::istream& in_;
   std::ostream& out_;
   std::string name_;

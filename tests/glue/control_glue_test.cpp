@@ -34,6 +34,7 @@
 #include "platform/appkit_text_field.h"
 #include "platform/appkit_window.h"
 #include "platform/appkit_workspace.h"
+#include "platform/autorelease_pool.h"
 #include "platform/system_values.h"
 
 bool operator==(const GlueRect& a, const GlueRect& b) {
@@ -243,21 +244,45 @@ TEST(GlueText, WidthInTheControlsFont) {
 }
 
 TEST(GlueText, StringsIntoBuffers) {
-  const OwnedCFString id(CocoaGlue_StrIDFromInt(-7));
+  const appkit::AutoreleasePool pool;
+  CFStringRef const id = CocoaGlue_StrIDFromInt(-7);
   ASSERT_NE(id, nullptr);
   unsigned short buffer[8] = {9, 9, 9, 9, 9, 9, 9, 9};
-  EXPECT_EQ(CocoaGlue_GetUTF16FromString(id.get(), buffer, 8), buffer);
+  EXPECT_EQ(CocoaGlue_GetUTF16FromString(id, buffer, 8), buffer);
   EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(buffer)), u"STR -7");
-  CocoaGlue_GetUTF16FromString(id.get(), buffer, 4);  // 3 units and the terminator
+  CocoaGlue_GetUTF16FromString(id, buffer, 4);  // 3 units and the terminator
   EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(buffer)), u"STR");
-  CocoaGlue_GetUTF16FromString(id.get(), buffer, 1);
+  CocoaGlue_GetUTF16FromString(id, buffer, 1);
   EXPECT_EQ(buffer[0], 0);
   buffer[0] = 9;
-  CocoaGlue_GetUTF16FromString(id.get(), buffer, 0);  // no room: nothing written
+  CocoaGlue_GetUTF16FromString(id, buffer, 0);  // no room: nothing written
   EXPECT_EQ(buffer[0], 9);
   CocoaGlue_GetUTF16FromString(nullptr, buffer, 8);
   EXPECT_EQ(buffer[0], 0);
-  EXPECT_EQ(CocoaGlue_GetUTF16FromString(id.get(), nullptr, 8), nullptr);
+  EXPECT_EQ(CocoaGlue_GetUTF16FromString(id, nullptr, 8), nullptr);
+}
+
+// The id string is the platform's formatted string, which the caller does
+// not own: it lives until the pool drains, and a caller that keeps it
+// retains it.
+TEST(GlueText, StringIdLivesUntilThePoolDrains) {
+  const long live = FXPlatform_LiveObjectCount();
+  CFStringRef kept = nullptr;
+  {
+    const appkit::AutoreleasePool pool;
+    CFStringRef const id = CocoaGlue_StrIDFromInt(12);
+    CFStringRef const looked_at = CocoaGlue_StrIDFromInt(13);
+    EXPECT_EQ(FXPlatform_LiveObjectCount(), live + 2);
+    EXPECT_EQ(CFGetRetainCount(id), 1) << "the pool's reference alone";
+    EXPECT_EQ(StringUnits(looked_at), u"STR 13");
+    kept = static_cast<CFStringRef>(CFRetain(id));
+  }
+  EXPECT_EQ(FXPlatform_LiveObjectCount(), live + 1)
+      << "the string only looked at is gone, the kept one stays";
+  EXPECT_EQ(CFGetRetainCount(kept), 1);
+  EXPECT_EQ(StringUnits(kept), u"STR 12");
+  CFRelease(kept);
+  EXPECT_EQ(FXPlatform_LiveObjectCount(), live);
 }
 
 // --- Pop-up menus -----------------------------------------------------------------

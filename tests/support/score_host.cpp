@@ -1,6 +1,7 @@
 #include "tests/support/score_host.h"
 
 #include "fxhost/host/host_state.h"
+#include "platform/autorelease_pool.h"
 
 namespace tempotest {
 
@@ -24,6 +25,7 @@ std::vector<Rec> AllRecords(const fxhost::Document& document) {
 }
 
 void ScoreTest::SetUp() {
+  pool_ = FXPlatform_AutoreleasePoolPush();
   fxhost::SetCurrentDocument(&document_);
   fxhost::SetHostCallTrace(false);
   fxhost::ClearHostCallTrace();
@@ -31,6 +33,7 @@ void ScoreTest::SetUp() {
 }
 
 void ScoreTest::TearDown() {
+  FXPlatform_AutoreleasePoolPop(pool_);
   fxhost::SetCurrentDocument(nullptr);
   fxhost::SetHostCallTrace(false);
   fxhost::ClearHostCallTrace();

@@ -35,7 +35,8 @@ EREGION Region(int startMeasure, std::int32_t startPosition, int endMeasure, std
 std::vector<Rec> AllRecords(const fxhost::Document& document);
 
 // A test with its own score as the host's current document, trace off and
-// empty at the start and the end.
+// empty at the start and the end. The test runs in an autorelease pool of its
+// own, drained at its end, as a host drains one after each call into a plug-in.
 class ScoreTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -44,6 +45,9 @@ class ScoreTest : public ::testing::Test {
   void UseScore(const std::vector<std::int32_t>& durations, const std::vector<Rec>& records = {});
 
   fxhost::Document document_;
+
+ private:
+  void* pool_ = nullptr;
 };
 
 }  // namespace tempotest

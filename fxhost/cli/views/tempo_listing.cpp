@@ -77,23 +77,22 @@ std::int32_t MeasureBeat(const Document& score, const TableView& view, int measu
   return beat > 0 ? beat : fallback;
 }
 
-}  // namespace
+// The rows of the table: the records of the measures around the region, in
+// score order, and the record in force at the region's start.
+struct TableRows {
+  std::vector<const TempoRow*> rows;
+  const TempoRow* inForce = nullptr;  // the last record playback meets at or before the region's start
+  bool inForceListed = true;          // among the rows, or none
+};
 
-void PrintTempoTable(std::ostream& out, const Document& score, const std::optional<EREGION>& region,
-                     const std::vector<TempoRow>& written, const TableView& view) {
-  const int beat = BeatLength(view.beatUnit, view.dotted);
-  const std::string unit = UnitName(view.beatUnit, view.dotted);
+// all: every record, in score order.
+TableRows SelectRows(const std::vector<TempoRow>& all, const Document& score,
+                     const std::optional<EREGION>& region) {
   const int first = region ? region->startMeasure - 1 : 0;
   const int last = region ? region->endMeasure + 1 : 0x7FFF;
   const ScoreTimeline timeline(score);
-
-  std::vector<TempoRow> all = ListTempoRecords(score);
-  // Score order: by measure, then position; records at one place keep their index order.
-  std::stable_sort(all.begin(), all.end(), [](const TempoRow& a, const TempoRow& b) {
-    return a.measure != b.measure ? a.measure < b.measure : a.position < b.position;
-  });
-  std::vector<const TempoRow*> rows;
-  const TempoRow* inForce = nullptr;  // the last record playback meets at or before the region's start
+  TableRows table;
+  const TempoRow*& inForce = table.inForce;
   const std::int64_t regionStart = region ? timeline.At(region->startMeasure, region->startPosition) : 0;
   for (const TempoRow& row : all) {
     if (region && timeline.At(row.measure, row.position) <= regionStart &&
@@ -101,45 +100,82 @@ void PrintTempoTable(std::ostream& out, const Document& score, const std::option
          timeline.At(row.measure, row.position) >= timeline.At(inForce->measure, inForce->position))) {
       inForce = &row;
     }
-    if (row.measure >= first && row.measure <= last) rows.push_back(&row);
+    if (row.measure >= first && row.measure <= last) table.rows.push_back(&row);
   }
-  const bool inForceListed = inForce == nullptr || (inForce->measure >= first && inForce->measure <= last);
+  table.inForceListed = inForce == nullptr || (inForce->measure >= first && inForce->measure <= last);
+  return table;
+}
 
+int LabelWidth(const TableRows& table, const TableView& view) {
   std::size_t labelWidth = 7;
-  for (const TempoRow* row : rows) labelWidth = std::max(labelWidth, view.numbers.Label(row->measure).size());
-  if (!inForceListed) labelWidth = std::max(labelWidth, view.numbers.Label(inForce->measure).size());
-  const int width = static_cast<int>(labelWidth);
+  for (const TempoRow* row : table.rows)
+    labelWidth = std::max(labelWidth, view.numbers.Label(row->measure).size());
+  if (!table.inForceListed)
+    labelWidth = std::max(labelWidth, view.numbers.Label(table.inForce->measure).size());
+  return static_cast<int>(labelWidth);
+}
+
+struct RowFormat {
+  const Document& score;
+  const TableView& view;
+  int width;  // of the measure column
+  int beat;   // the unit of the beats per minute
+  std::set<std::pair<int, int>> freshPlaces;
+};
+
+// mark: '>' inside the region, '=' in force at its start, else ' '.
+void PrintRow(std::ostream& out, const RowFormat& format, const TempoRow& row, char mark) {
+  const char fresh = format.freshPlaces.count({row.measure, row.index}) ? '+' : ' ';
+  const std::string beyond = format.score.IsBeyondScore(static_cast<std::uint16_t>(row.measure))
+                                 ? "  (after the score's last measure)"
+                             : mark == '=' ? "  (in force at the region's start)"
+                                           : "";
+  const std::int32_t measureBeat = MeasureBeat(format.score, format.view, row.measure, format.beat);
   char line[200];
-  std::snprintf(line, sizeof line, "    %*s %9s %7s %11s %9s\n", width, "measure", "position", "beat",
-                "real tempo", (unit + "/min").c_str());
+  std::snprintf(line, sizeof line, "  %c%c%*s %9d %7.2f %11d %9.1f%s\n", mark, fresh, format.width,
+                format.view.numbers.Label(row.measure).c_str(), row.position,
+                1.0 + static_cast<double>(row.position) / measureBeat, row.tempo,
+                BeatsPerMinute(row.tempo, format.beat), beyond.c_str());
   out << line;
-  const auto fresh_places = Places(written);
-  auto print = [&](const TempoRow& row, char mark) {
-    const char fresh = fresh_places.count({row.measure, row.index}) ? '+' : ' ';
-    const std::string beyond = score.IsBeyondScore(static_cast<std::uint16_t>(row.measure))
-                                   ? "  (after the score's last measure)"
-                               : mark == '=' ? "  (in force at the region's start)"
-                                             : "";
-    const std::int32_t measureBeat = MeasureBeat(score, view, row.measure, beat);
-    std::snprintf(line, sizeof line, "  %c%c%*s %9d %7.2f %11d %9.1f%s\n", mark, fresh, width,
-                  view.numbers.Label(row.measure).c_str(), row.position,
-                  1.0 + static_cast<double>(row.position) / measureBeat, row.tempo,
-                  BeatsPerMinute(row.tempo, beat), beyond.c_str());
-    out << line;
-  };
-  if (!inForceListed) print(*inForce, '=');
+}
+
+// The rows, a long table summarised by its first and last rows unless all are asked for.
+void PrintRows(std::ostream& out, const RowFormat& format, const std::vector<const TempoRow*>& rows,
+               const std::optional<EREGION>& region) {
   const std::size_t half = 15;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (!view.all && rows.size() > kSummarisedRows && i == half) {
+    if (!format.view.all && rows.size() > kSummarisedRows && i == half) {
       out << "    ... " << rows.size() - 2 * half << " more tempo records (--all lists them) ...\n";
       i = rows.size() - half - 1;
       continue;
     }
     const TempoRow& row = *rows[i];
-    print(row, region && InRegion(*region, row.measure, row.position) ? '>' : ' ');
+    PrintRow(out, format, row, region && InRegion(*region, row.measure, row.position) ? '>' : ' ');
   }
-  if (rows.empty()) out << "    (no tempo records" << (region ? " around the region" : "") << ")\n";
-  if (region && inForce == nullptr) {
+}
+
+}  // namespace
+
+void PrintTempoTable(std::ostream& out, const Document& score, const std::optional<EREGION>& region,
+                     const std::vector<TempoRow>& written, const TableView& view) {
+  const int beat = BeatLength(view.beatUnit, view.dotted);
+  const std::string unit = UnitName(view.beatUnit, view.dotted);
+  std::vector<TempoRow> all = ListTempoRecords(score);
+  // Score order: by measure, then position; records at one place keep their index order.
+  std::stable_sort(all.begin(), all.end(), [](const TempoRow& a, const TempoRow& b) {
+    return a.measure != b.measure ? a.measure < b.measure : a.position < b.position;
+  });
+  const TableRows table = SelectRows(all, score, region);
+  const int width = LabelWidth(table, view);
+  char line[200];
+  std::snprintf(line, sizeof line, "    %*s %9s %7s %11s %9s\n", width, "measure", "position", "beat",
+                "real tempo", (unit + "/min").c_str());
+  out << line;
+  const RowFormat format{score, view, width, beat, Places(written)};
+  if (!table.inForceListed) PrintRow(out, format, *table.inForce, '=');
+  PrintRows(out, format, table.rows, region);
+  if (table.rows.empty()) out << "    (no tempo records" << (region ? " around the region" : "") << ")\n";
+  if (region && table.inForce == nullptr) {
     out << "    (no tempo record at or before the region's start: playback takes q=120 there)\n";
   }
 }

@@ -33,6 +33,16 @@ struct Placed {
   std::size_t order;
 };
 
+// A tempo record by measure, position and tempo.
+using RecordKey = std::tuple<int, std::int64_t, std::int32_t>;
+
+// Where the walk over a measure's content got to.
+struct MeasureWalk {
+  std::optional<Fraction> divisions;  // in force at the walk's end
+  Fraction cursor;                    // the point of time reached
+  Fraction furthest;                  // how far this part's content reaches
+};
+
 std::string SoundElement(std::int32_t realTempo) {
   return "<sound tempo=\"" + QuartersPerMinuteText(realTempo) + "\"/>";
 }
@@ -98,6 +108,20 @@ class Exporter {
   void InsertBefore(const pugi::xml_node& anchor, const std::vector<std::string>& elements);
   void InsertAtEnd(const pugi::xml_node& element, const std::vector<std::string>& elements);
   void InsertIntoMeasure(int measure, const std::vector<Placed>& records);
+  MeasureWalk InsertAtStarts(const SourceScore::Measure& m, const std::vector<Placed>& records,
+                             std::vector<bool>& done);
+
+  struct SortedRecords {
+    std::vector<Placed> written;    // to write into the file
+    std::map<RecordKey, int> kept;  // read from it and still there
+  };
+  SortedRecords SortRecords();
+  void UpdateGoneMarks(SortedRecords& sorted);
+  void RestateUnderMetronome(const SourceScore::Mark& mark,
+                             const std::optional<std::pair<int, std::int64_t>>& place,
+                             std::vector<Placed>& written);
+  void InsertWritten(const std::vector<Placed>& written);
+  std::string EditedText();
 
   std::size_t ValueEnd(std::size_t valueOffset) const {
     const char quote = s_.text[valueOffset - 1];
@@ -221,20 +245,68 @@ void Exporter::InsertAtEnd(const pugi::xml_node& element, const std::vector<std:
   edits_.push_back(Edit{at, 0, inserted});
 }
 
-// Puts records (positions in EDU inside the measure, in order) into the
-// first part's measure: each before the first element that starts at its
-// point of time; the rest after the last element, reached by <backup> or
-// <forward> from where the measure's content ends.
-void Exporter::InsertIntoMeasure(int measure, const std::vector<Placed>& records) {
-  const SourceScore::Measure& m = s_.measures[static_cast<std::size_t>(measure) - 1];
-  std::vector<bool> done(records.size(), false);
-  std::optional<Fraction> divisions = m.divisions;
-  Fraction cursor;
-  Fraction furthest;  // how far this part's content reaches
+// A step's stop: a record's point of time in the measure, or the measure's end.
+struct Stop {
+  Fraction target;
+  const Placed* record;  // null: the measure's end
+};
+
+// Whether the steps go anywhere: some stop lies away from the one before it
+// (the first from where the walk ended).
+bool Moves(const std::vector<Stop>& stops, Fraction at) {
+  bool moves = false;
+  for (const Stop& stop : stops) {
+    moves = moves || !(stop.target == at);
+    at = stop.target;
+  }
+  return moves;
+}
+
+// The steps must be whole numbers of divisions; where they are not, the
+// divisions are refined for the steps (and restored after them).
+Fraction StepDivisions(const std::vector<Stop>& stops, Fraction at, const Fraction& base) {
+  Fraction used = base;
+  for (const Stop& stop : stops) {
+    const Fraction count = (stop.target < at ? at - stop.target : stop.target - at) * used;
+    if (!count.IsInteger()) used = used * Fraction::Whole(count.denominator());
+    at = stop.target;
+  }
+  if (!used.IsInteger()) used = used * Fraction::Whole(used.denominator());
+  return used;
+}
+
+// The elements that step from where the walk ended to each stop in turn,
+// with each record's sound at its stop.
+std::vector<std::string> StepElements(const std::vector<Stop>& stops, const MeasureWalk& walk, bool stepped) {
+  const Fraction base = walk.divisions.value_or(Fraction::Whole(1));
+  const Fraction used = StepDivisions(stops, walk.cursor, base);
+  // A step's duration needs divisions in force: refined ones, or, in a part
+  // that has given none yet, those the steps were counted in.
+  std::vector<std::string> tail;
+  if (!(used == base) || (!walk.divisions && stepped))
+    tail.push_back("<attributes><divisions>" + DecimalText(used) + "</divisions></attributes>");
+  Fraction at = walk.cursor;
+  for (const Stop& stop : stops) {
+    if (stop.target < at) tail.push_back(Duration("backup", at - stop.target, used));
+    if (at < stop.target) tail.push_back(Duration("forward", stop.target - at, used));
+    if (stop.record != nullptr) tail.push_back(SoundElement(stop.record->realTempo));
+    at = stop.target;
+  }
+  if (!(used == base) && walk.divisions) {
+    tail.push_back("<attributes><divisions>" + DecimalText(base) + "</divisions></attributes>");
+  }
+  return tail;
+}
+
+// Walks the first part's measure, putting each record before the first
+// element that starts at its point of time; marks those it placed as done.
+MeasureWalk Exporter::InsertAtStarts(const SourceScore::Measure& m, const std::vector<Placed>& records,
+                                     std::vector<bool>& done) {
+  MeasureWalk walk{m.divisions, Fraction(), Fraction()};
   auto takeDue = [&](const pugi::xml_node& anchor) {
     std::vector<std::string> due;
     for (std::size_t i = 0; i < records.size(); ++i) {
-      if (!done[i] && EduToQuarters(records[i].position) == cursor) {
+      if (!done[i] && EduToQuarters(records[i].position) == walk.cursor) {
         due.push_back(SoundElement(records[i].realTempo));
         done[i] = true;
       }
@@ -243,7 +315,7 @@ void Exporter::InsertIntoMeasure(int measure, const std::vector<Placed>& records
   };
   auto duration = [&](const pugi::xml_node& holder) {
     const auto value = ParseDecimal(holder.child("duration").child_value());
-    return value && divisions ? *value / *divisions : Fraction();
+    return value && walk.divisions ? *value / *walk.divisions : Fraction();
   };
   for (pugi::xml_node child = m.node.first_child(); child; child = child.next_sibling()) {
     if (child.type() != pugi::node_element) continue;
@@ -255,76 +327,54 @@ void Exporter::InsertIntoMeasure(int measure, const std::vector<Placed>& records
     if (name != "attributes" && name != "print" && !chordNote) takeDue(child);
     const bool timedNote = name == "note" && !child.child("grace") && !chordNote;
     if (timedNote || name == "forward") {
-      cursor = cursor + duration(child);
-      furthest = std::max(furthest, cursor);
+      walk.cursor = walk.cursor + duration(child);
+      walk.furthest = std::max(walk.furthest, walk.cursor);
     } else if (name == "backup") {
-      cursor = std::max(Fraction(), cursor - duration(child));
+      walk.cursor = std::max(Fraction(), walk.cursor - duration(child));
     } else if (name == "attributes") {
       if (const auto d = ParseDecimal(child.child("divisions").child_value()); d && *d > Fraction())
-        divisions = *d;
+        walk.divisions = *d;
     }
   }
+  return walk;
+}
+
+// Puts records (positions in EDU inside the measure, in order) into the
+// first part's measure: each before the first element that starts at its
+// point of time; the rest after the last element, reached by <backup> or
+// <forward> from where the measure's content ends.
+void Exporter::InsertIntoMeasure(int measure, const std::vector<Placed>& records) {
+  const SourceScore::Measure& m = s_.measures[static_cast<std::size_t>(measure) - 1];
+  std::vector<bool> done(records.size(), false);
+  const MeasureWalk walk = InsertAtStarts(m, records, done);
   // The stops of the steps: each record left, then, where this part's content
   // ends before the measure does (a measure as long as its time signature
   // says, with no timed content of its own), the measure's end: a step that
   // ends short of it would shorten the measure.
-  struct Stop {
-    Fraction target;
-    const Placed* record;  // null: the measure's end
-  };
   std::vector<Stop> stops;
   for (std::size_t i = 0; i < records.size(); ++i) {
     if (!done[i]) stops.push_back(Stop{EduToQuarters(records[i].position), &records[i]});
   }
-  bool stepped = false;
-  Fraction at = cursor;
-  for (const Stop& stop : stops) {
-    stepped = stepped || !(stop.target == at);
-    at = stop.target;
-  }
+  const bool stepped = Moves(stops, walk.cursor);
+  const Fraction at = stops.empty() ? walk.cursor : stops.back().target;
   const Fraction length = EduToQuarters(m.duration);
-  if (stepped && furthest < length && at < length) stops.push_back(Stop{length, nullptr});
-  // The steps must be whole numbers of divisions; where they are not, the
-  // divisions are refined for the steps and restored after.
-  const Fraction base = divisions.value_or(Fraction::Whole(1));
-  Fraction used = base;
-  at = cursor;
-  for (const Stop& stop : stops) {
-    const Fraction count = (stop.target < at ? at - stop.target : stop.target - at) * used;
-    if (!count.IsInteger()) used = used * Fraction::Whole(count.denominator());
-    at = stop.target;
-  }
-  if (!used.IsInteger()) used = used * Fraction::Whole(used.denominator());
-  // A step's duration needs divisions in force: refined ones, or, in a part
-  // that has given none yet, those the steps were counted in.
-  std::vector<std::string> tail;
-  if (!(used == base) || (!divisions && stepped))
-    tail.push_back("<attributes><divisions>" + DecimalText(used) + "</divisions></attributes>");
-  at = cursor;
-  for (const Stop& stop : stops) {
-    if (stop.target < at) tail.push_back(Duration("backup", at - stop.target, used));
-    if (at < stop.target) tail.push_back(Duration("forward", stop.target - at, used));
-    if (stop.record != nullptr) tail.push_back(SoundElement(stop.record->realTempo));
-    at = stop.target;
-  }
-  if (!(used == base) && divisions) {
-    tail.push_back("<attributes><divisions>" + DecimalText(base) + "</divisions></attributes>");
-  }
+  if (stepped && walk.furthest < length && at < length) stops.push_back(Stop{length, nullptr});
+  const std::vector<std::string> tail = StepElements(stops, walk, stepped);
   if (!tail.empty()) InsertAtEnd(m.node, tail);
 }
 
-std::string Exporter::Run() {
-  // The records now, and which of them were read from the file (matched one
-  // to one by measure, position and tempo).
-  std::map<std::tuple<int, std::int64_t, std::int32_t>, int> imported;
+std::string RecordPlace(std::uint16_t owner, const EDTTempo& record) {
+  return "measure #" + std::to_string(owner) + " at " + std::to_string(record.position) + " EDU";
+}
+
+// The records now, sorted into those read from the file (matched one to one
+// by measure, position and tempo) and those to write; the curve of them all.
+Exporter::SortedRecords Exporter::SortRecords() {
+  std::map<RecordKey, int> imported;
   for (const SourceScore::Record& r : s_.records) ++imported[{r.measure, r.position, r.realTempo}];
-  std::vector<Placed> written;
-  std::map<std::tuple<int, std::int64_t, std::int32_t>, int> kept;
+  SortedRecords sorted;
   std::size_t order = 0, unplayable = 0;
   std::string firstUnplayable;
-  auto where = [](std::uint16_t owner, const EDTTempo& record) {
-    return "measure #" + std::to_string(owner) + " at " + std::to_string(record.position) + " EDU";
-  };
   for (std::uint16_t owner : document_.TempoOwners()) {
     for (const EDTTempo& record : document_.TempoRecords(owner)) {
       const auto key =
@@ -332,19 +382,19 @@ std::string Exporter::Run() {
       const auto place = Place(owner, record.position);
       if (auto it = imported.find(key); it != imported.end() && it->second > 0) {
         --it->second;
-        ++kept[key];
+        ++sorted.kept[key];
       } else if (record.realTempo <= 0) {
-        warnings_.push_back("the tempo record of " + where(owner, record) + " has no positive tempo (" +
+        warnings_.push_back("the tempo record of " + RecordPlace(owner, record) + " has no positive tempo (" +
                             std::to_string(record.realTempo) +
                             "); MusicXML cannot say it, so it was not written");
       } else if (!place) {
-        warnings_.push_back("the tempo record of " + where(owner, record) +
+        warnings_.push_back("the tempo record of " + RecordPlace(owner, record) +
                             " lies outside the score; MusicXML has no place for it, so it was not written");
       } else {
-        written.push_back(Placed{place->first, place->second, record.realTempo, order});
+        sorted.written.push_back(Placed{place->first, place->second, record.realTempo, order});
         const double qpm = QuartersPerMinute(record.realTempo);
         if ((qpm < kPlayableLow - 0.001 || qpm > kPlayableHigh) && unplayable++ == 0) {
-          firstUnplayable = where(owner, record) + ", " + QuartersPerMinuteText(record.realTempo);
+          firstUnplayable = RecordPlace(owner, record) + ", " + QuartersPerMinuteText(record.realTempo);
         }
       }
       if (place) curve_.emplace_back(Start(place->first) + place->second, record.realTempo);
@@ -360,11 +410,14 @@ std::string Exporter::Run() {
   }
   std::stable_sort(curve_.begin(), curve_.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
+  return sorted;
+}
 
-  // Records read from the file that are gone.
+// Records read from the file that are gone: their marks lose their tempo.
+void Exporter::UpdateGoneMarks(SortedRecords& sorted) {
   for (const SourceScore::Record& r : s_.records) {
-    auto it = kept.find({r.measure, r.position, r.realTempo});
-    if (it != kept.end() && it->second > 0) {
+    auto it = sorted.kept.find({r.measure, r.position, r.realTempo});
+    if (it != sorted.kept.end() && it->second > 0) {
       --it->second;
       continue;
     }
@@ -374,29 +427,36 @@ std::string Exporter::Run() {
         StripTempo(mark.element);
         continue;
       }
-      // A metronome mark plays unless a sound tempo says otherwise: it takes
-      // the record written at its place, if any (playback follows the last of
-      // several), or else restates the tempo in force there.
-      std::optional<std::int32_t> tempo;
-      for (auto w = written.rbegin(); place && w != written.rend(); ++w) {
-        if (w->measure == place->first && w->position == place->second) {
-          tempo = w->realTempo;
-          written.erase(std::next(w).base());
-          break;
-        }
-      }
-      if (!tempo && place) tempo = TempoInForce(Start(place->first) + place->second);
-      if (tempo) {
-        SetTempo(mark, *tempo);
-      } else {
-        warnings_.push_back(
-            s_.name + ": " + s_.Line(s_.ElementOffset(mark.element)) +
-            ": the metronome mark still sets the tempo for other programs (no tempo is in force "
-            "there to replace it with)");
-      }
+      RestateUnderMetronome(mark, place, sorted.written);
     }
   }
+}
 
+// A metronome mark plays unless a sound tempo says otherwise: it takes the
+// record written at its place, if any (playback follows the last of several),
+// or else restates the tempo in force there.
+void Exporter::RestateUnderMetronome(const SourceScore::Mark& mark,
+                                     const std::optional<std::pair<int, std::int64_t>>& place,
+                                     std::vector<Placed>& written) {
+  std::optional<std::int32_t> tempo;
+  for (auto w = written.rbegin(); place && w != written.rend(); ++w) {
+    if (w->measure == place->first && w->position == place->second) {
+      tempo = w->realTempo;
+      written.erase(std::next(w).base());
+      break;
+    }
+  }
+  if (!tempo && place) tempo = TempoInForce(Start(place->first) + place->second);
+  if (tempo) {
+    SetTempo(mark, *tempo);
+  } else {
+    warnings_.push_back(s_.name + ": " + s_.Line(s_.ElementOffset(mark.element)) +
+                        ": the metronome mark still sets the tempo for other programs (no tempo is in force "
+                        "there to replace it with)");
+  }
+}
+
+void Exporter::InsertWritten(const std::vector<Placed>& written) {
   std::map<int, std::vector<Placed>> byMeasure;
   for (const Placed& p : written) byMeasure[p.measure].push_back(p);
   for (auto& [measure, records] : byMeasure) {
@@ -404,7 +464,10 @@ std::string Exporter::Run() {
                      [](const Placed& a, const Placed& b) { return a.position < b.position; });
     InsertIntoMeasure(measure, records);
   }
+}
 
+// The file's text with the edits made, in order of their offsets.
+std::string Exporter::EditedText() {
   std::stable_sort(edits_.begin(), edits_.end(),
                    [](const Edit& a, const Edit& b) { return a.offset < b.offset; });
   std::string text;
@@ -418,6 +481,13 @@ std::string Exporter::Run() {
   }
   text.append(s_.text, copied, std::string::npos);
   return text;
+}
+
+std::string Exporter::Run() {
+  SortedRecords sorted = SortRecords();
+  UpdateGoneMarks(sorted);
+  InsertWritten(sorted.written);
+  return EditedText();
 }
 
 }  // namespace
