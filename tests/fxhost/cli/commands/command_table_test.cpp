@@ -37,7 +37,9 @@ TEST_P(CommandRow, HelpListsItsDescriptionAndOptions) {
   ASSERT_NE(command, nullptr);
   const std::string help = command->help();
   EXPECT_NE(help.find(Row().description), std::string::npos) << help;
-  EXPECT_NE(help.find("OPTIONS:"), std::string::npos) << help;
+  for (const CLI::Option* option : command->get_options()) {
+    EXPECT_NE(help.find(option->get_name()), std::string::npos) << option->get_name() << "\n" << help;
+  }
   EXPECT_TRUE(Row().addOptions != nullptr && Row().run != nullptr);
 }
 
