@@ -1,6 +1,7 @@
 // fxhost: a simulated notation host for running the ZI Rudid plug-in on Linux.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -15,7 +16,9 @@
 #include "fxhost/cli/commands/layout_command.h"
 #include "fxhost/cli/commands/record_command.h"
 #include "fxhost/cli/commands/run_command.h"
+#include "fxhost/cli/commands/serve_command.h"
 #include "fxhost/cli/commands/show_command.h"
+#include "fxhost/cli/commands/worker_command.h"
 #include "fxhost/cli/modules/plugin_host.h"
 #include "fxhost/cli/modules/plugin_module.h"
 #include "fxhost/cli/options/file_options.h"
@@ -77,6 +80,16 @@ void PrintStart(const PluginModule& module, const std::string& family, const Sta
             << "\n";
 }
 
+// The global options as a worker of fxhost serve is given them.
+std::vector<std::string> GlobalArgs(const GlobalOptions& g) {
+  std::vector<std::string> args{"--plugin",       std::filesystem::absolute(g.plugin).string(),
+                                "--entry",        g.entry,
+                                "--host-version", g.hostVersion};
+  for (const std::string& screen : g.screens) args.insert(args.end(), {"--screen", screen});
+  if (!g.menuBar.empty()) args.insert(args.end(), {"--menu-bar", g.menuBar});
+  return args;
+}
+
 // fxhost's command line: the global options and the commands.
 struct CommandLine {
   CommandLine();
@@ -102,6 +115,10 @@ struct CommandLine {
   RecordOptions recordOptions;
   CLI::App* frame = nullptr;
   FrameOptions frameOptions;
+  CLI::App* serve = nullptr;
+  ServeOptions serveOptions;
+  CLI::App* worker = nullptr;
+  WorkerOptions workerOptions;
 };
 
 CommandLine::CommandLine() {
@@ -171,6 +188,11 @@ CommandLine::CommandLine() {
       "frame",
       "Load a measure's entries through the plug-in's frame bindings, which normalise them, and save them");
   AddFrameOptions(*frame, frameOptions);
+  serve = app.add_subcommand("serve", "Run the plug-in in your web browser: a local server for its page");
+  AddServeOptions(*serve, serveOptions);
+  worker = app.add_subcommand("worker", "One browser session's plug-in, for fxhost serve (JSON lines)");
+  AddWorkerOptions(*worker, workerOptions);
+  worker->group("");  // not for users
 }
 
 // Empty when the command line was read; else the exit status (help shown,
@@ -231,6 +253,7 @@ int Main(int argc, char** argv) {
   CommandLine cli;
   if (const std::optional<int> status = Parse(cli, argc, argv)) return *status;
   if (cli.show->parsed()) return ShowScore(cli.showOptions, std::cout, std::cerr);
+  if (cli.serve->parsed()) return RunServe(cli.serveOptions, GlobalArgs(cli.global));
   const GlobalOptions& g = cli.global;
   const fxhost::Result<std::uint32_t> host_version = ParseVersion(g.hostVersion);
   if (!host_version) return Usage(host_version.error());
@@ -258,6 +281,8 @@ int Main(int argc, char** argv) {
   const StartReport start = host.Start(*host_version);
   if (cli.layout->parsed()) return RunLayout(**module, cli.layoutOptions, std::cout, std::cerr);
 
+  if (cli.worker->parsed())
+    return RunWorkerProcess(host, WindowOverrides{g.screens, menuBar}, cli.workerOptions);
   RunContext context(host, WindowOverrides{g.screens, menuBar}, std::cout, std::cerr);
   if (cli.info->parsed()) return Info(context, cli, **module, start, host);
   if (cli.run->parsed()) return context.Run(cli.runOptions);
