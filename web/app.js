@@ -28,12 +28,19 @@ async function call(path, options = {}) {
   return response;
 }
 
+// While the worker is asked, the page is busy (tests wait for it to settle).
+let busy = 0;
 async function worker(request) {
-  const response = await call('/api/worker', {
-    method: 'POST', headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({ session, ...request }),
-  });
-  return response.json();
+  document.body.dataset.busy = ++busy;
+  try {
+    const response = await call('/api/worker', {
+      method: 'POST', headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ session, ...request }),
+    });
+    return await response.json();
+  } finally {
+    document.body.dataset.busy = --busy;
+  }
 }
 
 function enable(on) {
@@ -44,8 +51,11 @@ function enable(on) {
 async function engrave() {
   const answer = await worker({ op: 'engraving' });
   const text = answer.musicxml ?? new TextDecoder().decode(Uint8Array.from(atob(answer.base64), (c) => c.charCodeAt(0)));
+  // Pages as wide as the score's pane, so that it scrolls only down.
+  const scale = 40;
+  const width = Math.max(800, Math.floor(($('#score').clientWidth - 24) * 100 / scale));
   toolkit.setOptions({
-    pageWidth: 2100, pageHeight: 2970, scale: 40, adjustPageHeight: true,
+    pageWidth: width, pageHeight: Math.round(width * 1.414), scale, adjustPageHeight: true,
     svgAdditionalAttribute: ['measure@n'], footer: 'none', header: 'none',
   });
   if (!toolkit.loadData(text)) throw new Error('Verovio could not engrave this score');
@@ -97,7 +107,9 @@ function showEvent(answer) {
   status(answer.message || 'unexpected answer', true);
 }
 
+let lastLine = '';
 async function act(line) {
+  lastLine = line;
   try {
     showEvent(await worker({ op: 'action', actions: line }));
   } catch (error) {
@@ -124,7 +136,17 @@ function showDialog(answer) {
     $('#box-answers').replaceChildren(...buttons);
     buttons.at(-1)?.focus();
   }
-  status(answer.box ? 'The plug-in asks…' : 'The plug-in\'s dialog is open');
+  const focused = answer.dialog?.controls.find((c) => c.id === answer.dialog.focus);
+  const pressedOk = /(^|; )click 1$/.test(lastLine);
+  lastLine = '';
+  if (answer.box) {
+    status('The plug-in asks…');
+  } else if (pressedOk && focused) {
+    // The plug-in gives no message for some input: it moves the focus back.
+    status(`The plug-in did not take the input: it moved the focus back to ${focused.label}`, true);
+  } else {
+    status('The plug-in\'s dialog is open');
+  }
 }
 
 function cell(row, text) {

@@ -52,7 +52,8 @@ function startServer(args, tmp) {
 // A raw request, with any Host and headers, and its status and body.
 function request(port, { method = 'GET', path: target = '/', headers = {}, body = null }) {
   return new Promise((resolve, reject) => {
-    const req = http.request({ host: '127.0.0.1', port, method, path: target, headers }, (res) => {
+    const length = body === null ? {} : { 'Content-Length': Buffer.byteLength(body) };
+    const req = http.request({ host: '127.0.0.1', port, method, path: target, headers: { ...length, ...headers } }, (res) => {
       let data = '';
       res.on('data', (chunk) => { data += chunk; });
       res.on('end', () => resolve({ status: res.statusCode, body: data, headers: res.headers }));
@@ -93,8 +94,10 @@ async function workerFailures(server) {
     method: 'POST', path: '/api/worker', headers: { ...headers, 'Content-Type': 'application/json' },
     body: JSON.stringify({ session, op: 'engraving' }),
   });
+  const children = () => execFileSync('pgrep', ['-P', String(server.child.pid)]).toString().trim().split('\n').map(Number);
+  const earlier = new Set(children());
   const [a, b, c] = [await open(), await open(), await open()];
-  const workers = execFileSync('pgrep', ['-P', String(server.child.pid)]).toString().trim().split('\n').map(Number);
+  const workers = children().filter((pid) => !earlier.has(pid));
   check(workers.length === 3, 'one worker process per session', workers.join(' '));
   process.kill(workers[0], 'SIGKILL');
   const killed = await engrave(a);
@@ -125,6 +128,22 @@ function cli(args) {
 // The text the CLI prints, without the lines naming files of the run.
 const comparable = (text) => text.split('\n').filter((line) => !/written to /.test(line)).join('\n').trim();
 
+// Clicks the engraved measure (0 for the first) where a user would: in its
+// box, at the middle of its staff lines (shift-click extends the region).
+async function clickMeasure(tab, index, shift = false) {
+  const box = await tab.$$eval('#score g.measure > rect.hit', (rects, i) => {
+    rects[i].scrollIntoView({ block: 'center' });
+    const r = rects[i].getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  }, index);
+  if (shift) await tab.keyboard.down('Shift');
+  await tab.mouse.click(box.x, box.y);
+  if (shift) await tab.keyboard.up('Shift');
+}
+
+// Waits until the page has the worker's answer to what was sent.
+const settle = (tab) => tab.waitForFunction(() => document.body.dataset.busy === '0');
+
 async function page(server, tmp) {
   const browser = await puppeteer.launch({
     executablePath: chromium, headless: true,
@@ -148,11 +167,8 @@ async function page(server, tmp) {
     await tab.screenshot({ path: path.join(outDir, '1-demo.png') });
 
     // Measures 5 to 12 by clicking the engraved score.
-    const measures = await tab.$$('#score g.measure');
-    await measures[4].click();
-    await tab.keyboard.down('Shift');
-    await measures[11].click();
-    await tab.keyboard.up('Shift');
+    await clickMeasure(tab, 4);
+    await clickMeasure(tab, 11, true);
     check(await tab.$eval('#region', (e) => e.value) === '#5-#12', 'click and shift-click select measures 5 to 12');
     check(await tab.$$eval('#score g.measure.selected', (gs) => gs.length) === 8, 'the region is highlighted');
 
@@ -160,17 +176,19 @@ async function page(server, tmp) {
     await tab.waitForSelector('#dialog-layer:not([hidden]) #dialog [data-id="10"]');
     await tab.screenshot({ path: path.join(outDir, '2-dialog.png') });
     const field = async (id, value) => {
-      await tab.click(`#dialog [data-id="${id}"]`, { clickCount: 3 });
+      await tab.click(`#dialog [data-id="${id}"]`);
+      await tab.$eval(`#dialog [data-id="${id}"]`, (e) => e.select());
       await tab.keyboard.type(value);
     };
     await field(10, '60');
     await field(19, '120');
     await tab.click('#dialog [data-id="22"] input');
-    await tab.waitForFunction(() => document.querySelector('#dialog [data-id="22"] input')?.checked);
-    await field(10, '60');
-    await field(19, '120');
+    await settle(tab);
     await tab.click('#dialog [data-id="1"]');
-    await tab.waitForSelector('#results:not([hidden])');
+    await tab.waitForSelector('#results:not([hidden])', { timeout: 10000 }).catch(async (error) => {
+      await tab.screenshot({ path: path.join(outDir, 'failed.png') });
+      throw new Error(`${error.message}; status: ${await tab.$eval('#status', (e) => e.textContent)}`);
+    });
     await tab.waitForFunction(() => /^Done/.test(document.querySelector('#status').textContent));
     await tab.screenshot({ path: path.join(outDir, '3-result.png') });
     const report = await tab.$eval('#report', (e) => e.textContent);
@@ -180,42 +198,44 @@ async function page(server, tmp) {
     const written = await tab.$$eval('#table tr.written', (rows) => rows.length);
     check(written > 0 && (await tab.$('#plot img')) !== null, 'the table marks the records written; the curve is drawn');
 
-    // A tempo the plug-in refuses: its message in a modal box.
+    // A tempo out of range: the plug-in moves the focus back, and the page says so.
     await tab.click('#run');
     await tab.waitForSelector('#dialog-layer:not([hidden]) #dialog [data-id="10"]');
     await field(10, '700');
     await tab.click('#dialog [data-id="1"]');
-    await sleep(300);
-    const box = await tab.$eval('#box-layer', (e) => (e.hidden ? '' : document.querySelector('#box-text').textContent));
-    const dialogOpen = await tab.$eval('#dialog-layer', (e) => !e.hidden);
-    const cliRefusal = cli(['--select', '#5-#12', '--dialog', 'type 10 700; click 1']);
-    if (box) {
-      await tab.screenshot({ path: path.join(outDir, '4-refused.png') });
-      check(cliRefusal.includes(box), "a refused tempo shows the plug-in's message", `${box} / ${cliRefusal}`);
-      await tab.click('#box-answers button');
-    } else {
-      check(dialogOpen, 'a refused tempo keeps the dialog open');
-    }
-    await tab.keyboard.press('Escape');
-    await tab.click('#dialog [data-id="2"]').catch(() => {});
+    await settle(tab);
+    check(/moved the focus back to Start tempo/.test(await tab.$eval('#status', (e) => e.textContent)),
+      'a tempo out of range is reported', await tab.$eval('#status', (e) => e.textContent));
+    // The same start and stop tempo: the plug-in's message in a modal box.
+    await field(10, '90');
+    await field(19, '90');
+    await tab.click('#dialog [data-id="1"]');
+    await tab.waitForSelector('#box-layer:not([hidden])');
+    await tab.screenshot({ path: path.join(outDir, '4-refused.png') });
+    const box = await tab.$eval('#box-text', (e) => e.textContent);
+    const cliRefusal = cli(['--select', '#5-#12', '--start', 'q=90', '--stop', 'q=90']);
+    check(box !== '' && cliRefusal.includes(`"${box}"`), "a refused tempo shows the plug-in's message", `${box} / ${cliRefusal}`);
+    await tab.click('#box-answers button');
+    await settle(tab);
+    await tab.click('#dialog [data-id="2"]');
     await tab.waitForSelector('#dialog-layer[hidden]');
+    await settle(tab);
 
     // A corpus score: uploaded, run, downloaded, against fxhost run --out.
     const input = await tab.$('#upload');
     await input.uploadFile(corpusScore);
     await tab.waitForFunction(() => /Click a measure/.test(document.querySelector('#status').textContent), { timeout: 60000 });
-    const corpusMeasures = await tab.$$('#score g.measure');
-    await corpusMeasures[1].click();
-    await tab.keyboard.down('Shift');
-    await corpusMeasures[3].click();
-    await tab.keyboard.up('Shift');
+    await clickMeasure(tab, 1);
+    await clickMeasure(tab, 3, true);
+    await tab.screenshot({ path: path.join(outDir, '5-corpus-selected.png') });
+    check(await tab.$eval('#region', (e) => e.value) === '#2-#4', 'measures of a corpus score selected by clicks');
     await tab.click('#run');
     await tab.waitForSelector('#dialog-layer:not([hidden]) #dialog [data-id="10"]');
     await field(10, '80');
     await field(19, '100');
     await tab.click('#dialog [data-id="1"]');
     await tab.waitForFunction(() => /^Done/.test(document.querySelector('#status').textContent), { timeout: 60000 });
-    await tab.screenshot({ path: path.join(outDir, '5-corpus.png') });
+    await tab.screenshot({ path: path.join(outDir, '6-corpus-result.png') });
     await tab.click('.downloads button[data-format="musicxml"]');
     const file = path.join(downloads, 'score.musicxml');
     for (let i = 0; i < 100 && !existsSync(file); ++i) await sleep(100);

@@ -171,7 +171,7 @@ void Server::Routes(httplib::Server& http) {
     response.set_header(
         "Content-Security-Policy",
         "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; img-src 'self' data: blob:; "
-        "style-src 'self' 'unsafe-inline'; frame-ancestors 'none'");
+        "font-src 'self' data:; style-src 'self' 'unsafe-inline'; frame-ancestors 'none'");
     response.set_header("X-Content-Type-Options", "nosniff");
     response.set_header("Referrer-Policy", "no-referrer");
     response.set_header("Cache-Control", "no-store");
@@ -330,11 +330,22 @@ Result<json> Server::Exchange(Session& session, const json& request) {
     sessions_.erase(session.id);
     return Fail("this session has ended: " + why + "; reload the page to start a new one");
   };
+  // The worker's end, as its exit status tells it.
+  auto died = [&]() -> Result<json> {
+    int status = 0;
+    std::string how = "the plug-in's worker process ended unexpectedly";
+    if (waitpid(session.pid, &status, 0) == session.pid) {
+      session.pid = -1;
+      if (WIFSIGNALED(status)) how += " (signal " + std::to_string(WTERMSIG(status)) + ")";
+      if (WIFEXITED(status)) how += " (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
+    }
+    return end(how);
+  };
   std::string line = request.dump() + "\n";
   for (std::size_t sent = 0; sent < line.size();) {
     const ssize_t n = write(session.toWorker, line.data() + sent, line.size() - sent);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return end("the plug-in's worker process stopped");
+    if (n <= 0) return died();
     sent += static_cast<std::size_t>(n);
   }
   const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
@@ -353,15 +364,7 @@ Result<json> Server::Exchange(Session& session, const json& request) {
     char chunk[65536];
     const ssize_t n = read(session.fromWorker, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int status = 0;
-      std::string how = "the plug-in's worker process ended unexpectedly";
-      if (waitpid(session.pid, &status, 0) == session.pid) {
-        session.pid = -1;
-        if (WIFSIGNALED(status)) how += " (signal " + std::to_string(WTERMSIG(status)) + ")";
-      }
-      return end(how);
-    }
+    if (n <= 0) return died();
     session.buffered.append(chunk, static_cast<std::size_t>(n));
     if (session.buffered.size() > 4 * kMaxScoreBytes) return end("the plug-in's worker answered too much");
   }
