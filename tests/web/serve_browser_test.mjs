@@ -12,7 +12,9 @@ import http from 'node:http';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 
-const [fxhost, modules, corpusScore, outDir] = process.argv.slice(2);
+const [fxhost, modules, corpusArg, outDir] = process.argv.slice(2);
+// Chromium reads no file whose path holds '..'.
+const corpusScore = path.resolve(corpusArg);
 const chromium = '/usr/bin/chromium';
 if (!existsSync(chromium)) {
   console.log(`SKIP: no ${chromium}`);
@@ -141,6 +143,16 @@ async function clickMeasure(tab, index, shift = false) {
   if (shift) await tab.keyboard.up('Shift');
 }
 
+// Waits for the status line to say what it should; a timeout tells what it says.
+async function waitStatus(tab, pattern) {
+  try {
+    await tab.waitForFunction((source) => new RegExp(source).test(document.querySelector('#status').textContent),
+      { timeout: 60000 }, pattern.source);
+  } catch (error) {
+    throw new Error(`the page never said ${pattern}; it says: ${await tab.$eval('#status', (e) => e.textContent)}`);
+  }
+}
+
 // Waits until the page has the worker's answer to what was sent.
 const settle = (tab) => tab.waitForFunction(() => document.body.dataset.busy === '0');
 
@@ -161,7 +173,7 @@ async function page(server, tmp) {
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
 
     await tab.goto(server.url);
-    await tab.waitForFunction(() => /Click a measure/.test(document.querySelector('#status').textContent), { timeout: 60000 });
+    await waitStatus(tab, /Click a measure/);
     const count = await tab.$$eval('#score g.measure', (gs) => gs.length);
     check(count === 16, 'the demo is engraved, every measure', String(count));
     await tab.screenshot({ path: path.join(outDir, '1-demo.png') });
@@ -189,7 +201,7 @@ async function page(server, tmp) {
       await tab.screenshot({ path: path.join(outDir, 'failed.png') });
       throw new Error(`${error.message}; status: ${await tab.$eval('#status', (e) => e.textContent)}`);
     });
-    await tab.waitForFunction(() => /^Done/.test(document.querySelector('#status').textContent));
+    await waitStatus(tab, /^Done/);
     await tab.screenshot({ path: path.join(outDir, '3-result.png') });
     const report = await tab.$eval('#report', (e) => e.textContent);
     const expected = cli(['--select', '#5-#12', '--start', 'q=60', '--stop', 'q=120', '--after', 'next']);
@@ -224,7 +236,7 @@ async function page(server, tmp) {
     // A corpus score: uploaded, run, downloaded, against fxhost run --out.
     const input = await tab.$('#upload');
     await input.uploadFile(corpusScore);
-    await tab.waitForFunction(() => /Click a measure/.test(document.querySelector('#status').textContent), { timeout: 60000 });
+    await waitStatus(tab, /Click a measure/);
     await clickMeasure(tab, 1);
     await clickMeasure(tab, 3, true);
     await tab.screenshot({ path: path.join(outDir, '5-corpus-selected.png') });
@@ -234,7 +246,7 @@ async function page(server, tmp) {
     await field(10, '80');
     await field(19, '100');
     await tab.click('#dialog [data-id="1"]');
-    await tab.waitForFunction(() => /^Done/.test(document.querySelector('#status').textContent), { timeout: 60000 });
+    await waitStatus(tab, /^Done/);
     await tab.screenshot({ path: path.join(outDir, '6-corpus-result.png') });
     await tab.click('.downloads button[data-format="musicxml"]');
     const file = path.join(downloads, 'score.musicxml');
