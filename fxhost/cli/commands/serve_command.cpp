@@ -235,7 +235,7 @@ void Server::Routes(httplib::Server& http) {
     if (!answer || (*answer)["event"] != "score") return Answer(response, answer);
     std::optional<std::string> bytes = FromBase64((*answer)["base64"].get<std::string>());
     if (!bytes) return SendError(response, 502, "the plug-in's worker gave the score in a form not base64");
-    response.set_content(std::move(*bytes), format == "json" ? kJson : "application/octet-stream");
+    response.set_content(*bytes, format == "json" ? kJson : "application/octet-stream");
     response.set_header(
         "Content-Disposition",
         "attachment; filename=\"score." + std::string(format == "musicxml" ? "musicxml" : format) + "\"");
@@ -279,6 +279,7 @@ Result<std::shared_ptr<Session>> Server::Start() {
   args.insert(args.end(), {"worker", "--dir", session->dir.string()});
   if (!options_.score.empty()) args.insert(args.end(), {"--score", options_.score});
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;

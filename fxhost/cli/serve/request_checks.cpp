@@ -22,6 +22,7 @@ bool ChangesState(const std::string& method) { return method != "GET" && method 
 
 std::vector<std::string> HostsFor(const std::vector<std::string>& addresses, int port) {
   std::vector<std::string> hosts;
+  hosts.reserve(addresses.size() + 1);
   const std::string suffix = ":" + std::to_string(port);
   for (const std::string& address : addresses) {
     hosts.push_back(address.find(':') != std::string::npos ? "[" + address + "]" + suffix : address + suffix);
