@@ -266,7 +266,8 @@ const serverTmp = path.join(tmp, 'server');
 mkdirSync(serverTmp);
 let server = null;
 try {
-  server = await startServer(['--worker-timeout', '3'], serverTmp);
+  // Long enough for a busy machine, short enough for the hung worker's wait.
+  server = await startServer(['--worker-timeout', '10'], serverTmp);
   await securityChecks(server);
   await page(server, tmp);
   await workerFailures(server);
