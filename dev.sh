@@ -6,6 +6,10 @@
 #                     again under AddressSanitizer + UndefinedBehaviorSanitizer
 #   ./dev.sh demo     install what is missing, build what the demo needs, run
 #                     the plug-in on the demo score
+#   ./dev.sh serve [OPTIONS]
+#                     install what is missing, build fxhost and the page's
+#                     packages, and start `fxhost serve` (on the demo score,
+#                     or as OPTIONS say, e.g. --score FILE --port N)
 #   ./dev.sh build    install what is missing and build everything into build/
 #   ./dev.sh clang    build with clang++ into build-clang/ and run every test
 #   ./dev.sh format   reformat every C++ file with the repository's .clang-format
@@ -23,16 +27,19 @@ cd "$(dirname "$0")"
 # Build: compilers (clang++ for the clang build), test and benchmark frameworks, JSON, command
 # line, XML (pugixml) and zip (libzip, found through pkg-config) for MusicXML. Checks:
 # clang-format and clang-tidy. Tests: libsmf reads MIDI files back, xmllint checks exports
-# against the MusicXML schema, MuseScore 3 plays them as another program would.
+# against the MusicXML schema, MuseScore 3 plays them as another program would. fxhost serve:
+# HTTP (cpp-httplib); its page's browser tests run Chromium headless.
 PACKAGES=(cmake make g++ clang clang-format clang-tidy binutils pkg-config googletest libgtest-dev
           libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev libpugixml-dev libzip-dev
-          libsmf-dev libxml2-utils musescore3)
+          libsmf-dev libxml2-utils musescore3 libcpp-httplib-dev chromium)
 
 install_missing() {
   local missing=() p
   for p in "${PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
+  # The page's packages come through npm (a Node.js of another origin may bring its own npm).
+  command -v npm > /dev/null || missing+=(nodejs npm)
   [ ${#missing[@]} -eq 0 ] && return
   echo "Installing missing packages: ${missing[*]}"
   local sudo=""
@@ -97,6 +104,12 @@ case "${1:-}" in
     build default fxhost zirudid
     build/bin/fxhost run --select 5-12 --start q=60 --stop q=120 --after next --plot demo.svg
     ;;
+  serve)
+    install_missing
+    configure default
+    build default fxhost zirudid web_packages
+    exec build/bin/fxhost serve "${@:2}"
+    ;;
   build)
     install_missing
     configure default
@@ -133,7 +146,7 @@ case "${1:-}" in
     cxx_files | xargs clang-format -i
     ;;
   *)
-    sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,23p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

@@ -91,13 +91,18 @@ struct ControlView {
   short field = 0;    // arrows: the field they step, and its range
   int min = 0;
   int max = 0;
+  // Where the view stands now, in points from the top-left corner of the
+  // window's content area, y downward (what a picture of the dialog draws).
+  LayoutFrame frame;
 };
 
 struct DialogView {
   short id = 0;
   std::string title;
-  GlueFrame frame;                    // the window, in the coordinates that move takes
-  short focus = 0;                    // the control with the keyboard focus, 0 for none
+  GlueFrame frame;          // the window, in the coordinates that move takes
+  short focus = 0;          // the control with the keyboard focus, 0 for none
+  double contentWidth = 0;  // the window's content area in points
+  double contentHeight = 0;
   std::vector<ControlView> controls;  // in the layout's order
 };
 

@@ -108,6 +108,9 @@ DialogView DialogWindow::Snapshot() const {
   view.title = WindowTitle(*window_);
   view.frame = MeasureWindow(window_->Frame());
   view.focus = Focus();
+  const appkit::Rect content = window_->ContentView().Frame();
+  view.contentWidth = content.size.width;
+  view.contentHeight = content.size.height;
   for (const ControlSpec& spec : layout_.controls) {
     const DialogItem item = Item(spec.id);
     ControlView c;
@@ -127,6 +130,8 @@ DialogView DialogWindow::Snapshot() const {
       c.min = static_cast<int>(stepper->MinValue());
       c.max = static_cast<int>(stepper->MaxValue());
     }
+    const appkit::Rect r = item.view->ConvertRectToWindow(item.view->Bounds());
+    c.frame = LayoutFrame{r.MinX(), content.size.height - r.MaxY(), r.size.width, r.size.height};
     view.controls.push_back(std::move(c));
   }
   return view;

@@ -1,11 +1,14 @@
 #include "fxhost/cli/commands/command_table.h"
 
+#include <filesystem>
 #include <iostream>
 
 #include "fxhost/cli/commands/command_output.h"
 #include "fxhost/cli/commands/info_command.h"
 #include "fxhost/cli/commands/run_command.h"
+#include "fxhost/cli/commands/serve_command.h"
 #include "fxhost/cli/commands/session_command.h"
+#include "fxhost/cli/commands/worker_command.h"
 #include "fxhost/cli/options/file_options.h"
 
 namespace fxhost::cli {
@@ -52,6 +55,16 @@ int Session(CommandOptions& o, const StartedPlugin* p) {
   return RunSession(context, o.sessionFile, std::cout, std::cerr);
 }
 
+// The global options as a worker of fxhost serve is given them.
+std::vector<std::string> GlobalArgs(const GlobalOptions& g) {
+  std::vector<std::string> args{"--plugin",       std::filesystem::absolute(g.plugin).string(),
+                                "--entry",        g.entry,
+                                "--host-version", g.hostVersion};
+  for (const std::string& screen : g.screens) args.insert(args.end(), {"--screen", screen});
+  if (!g.menuBar.empty()) args.insert(args.end(), {"--menu-bar", g.menuBar});
+  return args;
+}
+
 }  // namespace
 
 const std::vector<Command>& Commands() {
@@ -83,6 +96,20 @@ const std::vector<Command>& Commands() {
        [](CLI::App& c, CommandOptions& o) { AddFrameOptions(c, o.frame); },
        [](CommandOptions& o, const StartedPlugin* p) {
          return RunFrameCommand(o.frame, p->module, std::cout, std::cerr);
+       },
+       true},
+      {"serve", "Run the plug-in in your web browser: a local server for its page",
+       [](CLI::App& c, CommandOptions& o) { AddServeOptions(c, o.serve); },
+       [](CommandOptions& o, const StartedPlugin*) { return RunServe(o.serve, GlobalArgs(o.global)); },
+       false},
+      // Not for users: the plug-in of one browser session, which serve starts.
+      {"worker", "One browser session's plug-in, for fxhost serve (JSON lines)",
+       [](CLI::App& c, CommandOptions& o) {
+         AddWorkerOptions(c, o.worker);
+         c.group("");
+       },
+       [](CommandOptions& o, const StartedPlugin* p) {
+         return RunWorkerProcess(p->host, p->window, o.worker);
        },
        true},
   };

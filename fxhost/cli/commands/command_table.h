@@ -14,7 +14,9 @@
 #include "fxhost/cli/commands/frame_command.h"
 #include "fxhost/cli/commands/layout_command.h"
 #include "fxhost/cli/commands/record_command.h"
+#include "fxhost/cli/commands/serve_command.h"
 #include "fxhost/cli/commands/show_command.h"
+#include "fxhost/cli/commands/worker_command.h"
 #include "fxhost/cli/modules/plugin_host.h"
 #include "fxhost/cli/modules/plugin_module.h"
 #include "fxhost/cli/options/run_options.h"
@@ -40,6 +42,8 @@ struct CommandOptions {
   std::string sessionFile;
   RecordOptions record;
   FrameOptions frame;
+  ServeOptions serve;
+  WorkerOptions worker;
 };
 
 // The plug-in, loaded, bound to the host and started, for the commands that

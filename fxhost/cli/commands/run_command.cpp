@@ -159,6 +159,20 @@ TempoMark ShownUnit(const OptionScript& fromOptions) {
   return fromOptions.start ? *fromOptions.start : TempoMark{};
 }
 
+// A user the run does not own, asked through the plan like one it does.
+class BorrowedUser : public DialogUser {
+ public:
+  explicit BorrowedUser(DialogUser& user) : user_(user) {}
+  std::optional<UserAction> NextAction(const UserView& view) override { return user_.NextAction(view); }
+  bool Refused(const UserAction& action, const std::string& reason) override {
+    return user_.Refused(action, reason);
+  }
+  std::vector<UserAction> Unused() const override { return user_.Unused(); }
+
+ private:
+  DialogUser& user_;
+};
+
 }  // namespace
 
 RunContext::RunContext(PluginHost& session, const WindowOverrides& window, std::ostream& out,
@@ -259,6 +273,10 @@ Result<const ScoreFormat*> RunContext::CheckOutputs(const RunOptions& options) c
 Result<RunContext::DialogPlan> RunContext::ChooseUser(const RunOptions& options,
                                                       const OptionScript& fromOptions, bool hasRegion) const {
   DialogPlan plan;
+  if (dialog_user_ != nullptr) {
+    plan.user = std::make_unique<BorrowedUser>(*dialog_user_);
+    return plan;
+  }
   std::string text, name;
   if (!options.dialogFile.empty()) {
     Result<std::string> read = ReadFileCapped(options.dialogFile, kMaxScriptBytes, "a dialog script");

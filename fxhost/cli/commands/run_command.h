@@ -53,6 +53,11 @@ class RunContext {
   // Where the options of the next runs come from ("session.txt:3"), named in
   // front of their errors; empty for the command line.
   void SetPlace(std::string place) { place_ = std::move(place); }
+  // A user who works every later run's dialog in place of a script or the
+  // terminal (the worker's protocol user); null to choose again by the options.
+  void SetDialogUser(DialogUser* user) { dialog_user_ = user; }
+  // The score the runs work on (no document before the first is opened).
+  const OpenScore& Score() const { return score_; }
 
  private:
   // Who works the dialog: a script (given, or made from the options), or the
@@ -105,6 +110,7 @@ class RunContext {
   std::unique_ptr<appkit::Window> document_window_;  // the dialogs' parent
   std::string session_file_;
   std::string place_;
+  DialogUser* dialog_user_ = nullptr;
 };
 
 }  // namespace fxhost::cli

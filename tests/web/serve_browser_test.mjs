@@ -1,0 +1,286 @@
+// fxhost serve end to end: the server started as a user starts it, its
+// requests refused as they must be, and the page worked in headless Chromium
+// against what `fxhost run` prints and writes with the same options.
+//
+//   node serve_browser_test.mjs FXHOST NODE_MODULES CORPUS_SCORE OUT_DIR
+//
+// Exits 0 when every check holds, 1 with the failed checks listed, 77 when
+// there is no Chromium to run.
+import { spawn, execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import http from 'node:http';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+
+const [fxhost, modules, corpusArg, outDir] = process.argv.slice(2);
+// Chromium reads no file whose path holds '..'.
+const corpusScore = path.resolve(corpusArg);
+const chromium = '/usr/bin/chromium';
+if (!existsSync(chromium)) {
+  console.log(`SKIP: no ${chromium}`);
+  process.exit(77);
+}
+const puppeteer = createRequire(path.join(path.resolve(modules), 'x.js'))('puppeteer-core');
+mkdirSync(outDir, { recursive: true });
+const failures = [];
+function check(condition, what, detail = '') {
+  console.log(`${condition ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!condition) failures.push(`${what}${detail ? `: ${detail}` : ''}`);
+}
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Starts fxhost serve on a free port; resolves with its address and token.
+function startServer(args, tmp) {
+  const child = spawn(fxhost, ['serve', '--port', '0', ...args], {
+    env: { ...process.env, TMPDIR: tmp }, stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  let stderr = '';
+  child.stderr.on('data', (data) => { stderr += data; });
+  return new Promise((resolve, reject) => {
+    let out = '';
+    const timer = setTimeout(() => reject(new Error(`serve printed no address; stderr: ${stderr}`)), 20000);
+    child.stdout.on('data', (data) => {
+      out += data;
+      const found = /http:\/\/127\.0\.0\.1:(\d+)\/#token=([0-9a-f]+)/.exec(out);
+      if (found) {
+        clearTimeout(timer);
+        resolve({ child, port: Number(found[1]), token: found[2], url: found[0], stderr: () => stderr });
+      }
+    });
+    child.on('exit', (code) => reject(new Error(`serve ended (${code}): ${stderr}`)));
+  });
+}
+
+// A raw request, with any Host and headers, and its status and body.
+function request(port, { method = 'GET', path: target = '/', headers = {}, body = null }) {
+  return new Promise((resolve, reject) => {
+    const length = body === null ? {} : { 'Content-Length': Buffer.byteLength(body) };
+    const req = http.request({ host: '127.0.0.1', port, method, path: target, headers: { ...length, ...headers } }, (res) => {
+      let data = '';
+      res.on('data', (chunk) => { data += chunk; });
+      res.on('end', () => resolve({ status: res.statusCode, body: data, headers: res.headers }));
+    });
+    req.on('error', reject);
+    if (body !== null) req.write(body);
+    req.end();
+  });
+}
+
+async function securityChecks(server) {
+  const host = `127.0.0.1:${server.port}`;
+  const origin = `http://${host}`;
+  const api = (extra) => ({ method: 'POST', path: '/api/session', ...extra });
+  const csp = (await request(server.port, { headers: { Host: host } })).headers['content-security-policy'] || '';
+  check(csp.startsWith("default-src 'self'") && !/https?:/.test(csp), 'the page names no other host', csp);
+  check((await request(server.port, api({ headers: { Host: host, Origin: origin } }))).status === 403,
+    'no token: 403');
+  check((await request(server.port, api({ headers: { Host: host, Origin: origin, 'X-Fxhost-Token': '0' + server.token.slice(1) } }))).status === 403,
+    'wrong token: 403');
+  check((await request(server.port, api({ headers: { Host: host, Origin: 'http://evil.example', 'X-Fxhost-Token': server.token } }))).status === 403,
+    'foreign Origin: 403');
+  check((await request(server.port, api({ headers: { Host: `evil.example:${server.port}`, Origin: origin, 'X-Fxhost-Token': server.token } }))).status === 403,
+    'foreign Host: 403');
+  // Refused by its length, before a byte of the body is sent.
+  const big = await request(server.port, {
+    method: 'POST', path: '/api/open?session=x',
+    headers: { Host: host, Origin: origin, 'X-Fxhost-Token': server.token, 'Content-Length': String(128 * 1024 * 1024 + 1) },
+  });
+  check(big.status === 413, 'oversized upload: 413', String(big.status));
+}
+
+// Two sessions; one worker killed, one stopped (hung): each ends alone.
+async function workerFailures(server) {
+  const headers = { Host: `127.0.0.1:${server.port}`, Origin: `http://127.0.0.1:${server.port}`, 'X-Fxhost-Token': server.token };
+  const open = async () => JSON.parse((await request(server.port, { method: 'POST', path: '/api/session', headers })).body).session;
+  const engrave = (session) => request(server.port, {
+    method: 'POST', path: '/api/worker', headers: { ...headers, 'Content-Type': 'application/json' },
+    body: JSON.stringify({ session, op: 'engraving' }),
+  });
+  const children = () => execFileSync('pgrep', ['-P', String(server.child.pid)]).toString().trim().split('\n').map(Number);
+  const earlier = new Set(children());
+  const [a, b, c] = [await open(), await open(), await open()];
+  const workers = children().filter((pid) => !earlier.has(pid));
+  check(workers.length === 3, 'one worker process per session', workers.join(' '));
+  process.kill(workers[0], 'SIGKILL');
+  const killed = await engrave(a);
+  check(killed.status === 502 && /ended unexpectedly/.test(killed.body), 'a killed worker ends its session', killed.body);
+  process.kill(workers[1], 'SIGSTOP');
+  const hung = await engrave(b);
+  check(hung.status === 502 && /did not answer/.test(hung.body), 'a hung worker ends its session', hung.body);
+  check((await engrave(c)).status === 200, 'the other session goes on');
+  check((await engrave(a)).status === 404, 'an ended session is gone');
+}
+
+async function stopAndCheckFiles(server, tmp) {
+  const exited = new Promise((resolve) => server.child.on('exit', (code) => resolve(code)));
+  server.child.kill('SIGINT');
+  const code = await exited;
+  check(code === 0, 'SIGINT stops the server', String(code));
+  check(readdirSync(tmp).length === 0, 'SIGINT leaves no files', readdirSync(tmp).join(' '));
+}
+
+function cli(args) {
+  try {
+    return execFileSync(fxhost, ['run', ...args], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
+  } catch (error) {
+    return error.stdout;
+  }
+}
+
+// The text the CLI prints, without the lines naming files of the run.
+const comparable = (text) => text.split('\n').filter((line) => !/written to /.test(line)).join('\n').trim();
+
+// Clicks the engraved measure (0 for the first) where a user would: in its
+// box, at the middle of its staff lines (shift-click extends the region).
+async function clickMeasure(tab, index, shift = false) {
+  const box = await tab.$$eval('#score g.measure > rect.hit', (rects, i) => {
+    rects[i].scrollIntoView({ block: 'center' });
+    const r = rects[i].getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  }, index);
+  if (shift) await tab.keyboard.down('Shift');
+  await tab.mouse.click(box.x, box.y);
+  if (shift) await tab.keyboard.up('Shift');
+}
+
+// Waits for the status line to say what it should; a timeout tells what it says.
+async function waitStatus(tab, pattern) {
+  try {
+    await tab.waitForFunction((source) => new RegExp(source).test(document.querySelector('#status').textContent),
+      { timeout: 60000 }, pattern.source);
+  } catch (error) {
+    throw new Error(`the page never said ${pattern}; it says: ${await tab.$eval('#status', (e) => e.textContent)}`);
+  }
+}
+
+// Waits until the page has the worker's answer to what was sent.
+const settle = (tab) => tab.waitForFunction(() => document.body.dataset.busy === '0');
+
+async function page(server, tmp) {
+  const browser = await puppeteer.launch({
+    executablePath: chromium, headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', `--user-data-dir=${mkdtempSync(path.join(tmp, 'chromium-'))}`],
+  });
+  try {
+    const tab = await browser.newPage();
+    await tab.setViewport({ width: 1280, height: 800 });
+    const errors = [];
+    tab.on('pageerror', (error) => errors.push(error.message));
+    tab.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+    const downloads = mkdtempSync(path.join(tmp, 'downloads-'));
+    const cdp = await tab.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+
+    await tab.goto(server.url);
+    await waitStatus(tab, /Click a measure/);
+    const count = await tab.$$eval('#score g.measure', (gs) => gs.length);
+    check(count === 16, 'the demo is engraved, every measure', String(count));
+    await tab.screenshot({ path: path.join(outDir, '1-demo.png') });
+
+    // Measures 5 to 12 by clicking the engraved score.
+    await clickMeasure(tab, 4);
+    await clickMeasure(tab, 11, true);
+    check(await tab.$eval('#region', (e) => e.value) === '#5-#12', 'click and shift-click select measures 5 to 12');
+    check(await tab.$$eval('#score g.measure.selected', (gs) => gs.length) === 8, 'the region is highlighted');
+
+    await tab.click('#run');
+    await tab.waitForSelector('#dialog-layer:not([hidden]) #dialog [data-id="10"]');
+    await tab.screenshot({ path: path.join(outDir, '2-dialog.png') });
+    const field = async (id, value) => {
+      await tab.click(`#dialog [data-id="${id}"]`);
+      await tab.$eval(`#dialog [data-id="${id}"]`, (e) => e.select());
+      await tab.keyboard.type(value);
+    };
+    await field(10, '60');
+    await field(19, '120');
+    await tab.click('#dialog [data-id="22"] input');
+    await settle(tab);
+    await tab.click('#dialog [data-id="1"]');
+    await tab.waitForSelector('#results:not([hidden])', { timeout: 10000 }).catch(async (error) => {
+      await tab.screenshot({ path: path.join(outDir, 'failed.png') });
+      throw new Error(`${error.message}; status: ${await tab.$eval('#status', (e) => e.textContent)}`);
+    });
+    await waitStatus(tab, /^Done/);
+    await tab.screenshot({ path: path.join(outDir, '3-result.png') });
+    const report = await tab.$eval('#report', (e) => e.textContent);
+    const expected = cli(['--select', '#5-#12', '--start', 'q=60', '--stop', 'q=120', '--after', 'next']);
+    check(comparable(report) === comparable(expected), 'the page shows the numbers fxhost run prints',
+      `\n--- page\n${report}\n--- run\n${expected}`);
+    const written = await tab.$$eval('#table tr.written', (rows) => rows.length);
+    check(written > 0 && (await tab.$('#plot img')) !== null, 'the table marks the records written; the curve is drawn');
+
+    // A tempo out of range: the plug-in moves the focus back, and the page says so.
+    await tab.click('#run');
+    await tab.waitForSelector('#dialog-layer:not([hidden]) #dialog [data-id="10"]');
+    await field(10, '700');
+    await tab.click('#dialog [data-id="1"]');
+    await settle(tab);
+    check(/moved the focus back to Start tempo/.test(await tab.$eval('#status', (e) => e.textContent)),
+      'a tempo out of range is reported', await tab.$eval('#status', (e) => e.textContent));
+    // The same start and stop tempo: the plug-in's message in a modal box.
+    await field(10, '90');
+    await field(19, '90');
+    await tab.click('#dialog [data-id="1"]');
+    await tab.waitForSelector('#box-layer:not([hidden])');
+    await tab.screenshot({ path: path.join(outDir, '4-refused.png') });
+    const box = await tab.$eval('#box-text', (e) => e.textContent);
+    const cliRefusal = cli(['--select', '#5-#12', '--start', 'q=90', '--stop', 'q=90']);
+    check(box !== '' && cliRefusal.includes(`"${box}"`), "a refused tempo shows the plug-in's message", `${box} / ${cliRefusal}`);
+    await tab.click('#box-answers button');
+    await settle(tab);
+    await tab.click('#dialog [data-id="2"]');
+    await tab.waitForSelector('#dialog-layer[hidden]');
+    await settle(tab);
+
+    // A corpus score: uploaded, run, downloaded, against fxhost run --out.
+    const input = await tab.$('#upload');
+    await input.uploadFile(corpusScore);
+    await waitStatus(tab, /Click a measure/);
+    await clickMeasure(tab, 1);
+    await clickMeasure(tab, 3, true);
+    await tab.screenshot({ path: path.join(outDir, '5-corpus-selected.png') });
+    check(await tab.$eval('#region', (e) => e.value) === '#2-#4', 'measures of a corpus score selected by clicks');
+    await tab.click('#run');
+    await tab.waitForSelector('#dialog-layer:not([hidden]) #dialog [data-id="10"]');
+    await field(10, '80');
+    await field(19, '100');
+    await tab.click('#dialog [data-id="1"]');
+    await waitStatus(tab, /^Done/);
+    await tab.screenshot({ path: path.join(outDir, '6-corpus-result.png') });
+    await tab.click('.downloads button[data-format="musicxml"]');
+    const file = path.join(downloads, 'score.musicxml');
+    for (let i = 0; i < 100 && !existsSync(file); ++i) await sleep(100);
+    const out = path.join(tmp, 'cli.musicxml');
+    cli(['--score', corpusScore, '--select', '#2-#4', '--start', 'q=80', '--stop', 'q=100', '--out', out]);
+    check(existsSync(file) && existsSync(out) && readFileSync(file).equals(readFileSync(out)),
+      'the downloaded MusicXML is what fxhost run --out writes');
+    check(errors.length === 0, 'the page reports no script errors', errors.join('; '));
+  } finally {
+    await browser.close();
+  }
+}
+
+const tmp = mkdtempSync('/tmp/fxhost-serve-test-');
+const serverTmp = path.join(tmp, 'server');
+mkdirSync(serverTmp);
+let server = null;
+try {
+  // Long enough for a busy machine, short enough for the hung worker's wait.
+  server = await startServer(['--worker-timeout', '10'], serverTmp);
+  await securityChecks(server);
+  await page(server, tmp);
+  await workerFailures(server);
+  await stopAndCheckFiles(server, serverTmp);
+  server = null;
+} catch (error) {
+  failures.push(`stopped: ${error.stack || error}`);
+} finally {
+  if (server) server.child.kill('SIGKILL');
+  rmSync(tmp, { recursive: true, force: true });
+}
+if (failures.length > 0) {
+  console.log(`\n${failures.length} failed:\n${failures.join('\n')}`);
+  process.exit(1);
+}
+console.log('\nall checks hold');
