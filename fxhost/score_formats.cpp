@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "fxhost/file_io.h"
+#include "fxhost/musicxml/content_probe.h"
 #include "fxhost/musicxml/mxl_archive.h"
 #include "fxhost/score_file.h"
 
@@ -27,20 +28,11 @@ LoadedScore::LoadedScore(LoadedScore&&) noexcept = default;
 LoadedScore& LoadedScore::operator=(LoadedScore&&) noexcept = default;
 LoadedScore::~LoadedScore() = default;
 
-namespace {
-
-// Text saved as UTF-16 (some editors' "Unicode"): a byte order mark, or
-// a NUL in one of the first two bytes, as ASCII text so encoded begins.
-bool LooksLikeUtf16(std::string_view bytes) {
-  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
-  return bytes.size() >= 2 && (bytes[0] == '\0') != (bytes[1] == '\0');
-}
-
-}  // namespace
-
 Result<LoadedScore> LoadScoreBytes(std::string_view bytes, const std::string& name) {
   LoadedScore loaded;
-  if (musicxml::LooksLikeMusicXml(bytes)) {
+  Result<musicxml::ScoreContent> content = musicxml::ProbeScoreContent(bytes, name);
+  if (!content) return Fail(name + ": " + content.error());
+  if (*content != musicxml::ScoreContent::kJson) {
     Result<musicxml::ImportedScore> imported = musicxml::ImportMusicXml(bytes, name);
     if (!imported) return imported.failure();
     loaded.document = std::move(imported->document);
@@ -49,10 +41,6 @@ Result<LoadedScore> LoadScoreBytes(std::string_view bytes, const std::string& na
     loaded.beatLengths = std::move(imported->beatLengths);
     loaded.warnings = std::move(imported->warnings);
     return loaded;
-  }
-  // MusicXML may come as UTF-16; a JSON score file is UTF-8 only.
-  if (LooksLikeUtf16(bytes)) {
-    return Fail(name + ": the file looks like UTF-16 text; save it as UTF-8 to read it as a JSON score file");
   }
   Result<Document> read = ParseScore(bytes, name);
   if (!read) return read.failure();

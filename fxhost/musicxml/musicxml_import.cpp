@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "fxhost/file_io.h"
+#include "fxhost/musicxml/content_probe.h"
 #include "fxhost/musicxml/musicxml_score.h"
 #include "fxhost/musicxml/mxl_archive.h"
 #include "fxhost/musicxml/source_score.h"
@@ -44,8 +45,6 @@ struct Refusal {
   std::string place;
   std::string what;
 };
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // ---- what a measure holds --------------------------------------------------
 
@@ -438,27 +437,8 @@ std::string ParseErrorPlace(const SourceScore& s, const pugi::xml_parse_result& 
 }  // namespace
 
 bool LooksLikeMusicXml(std::string_view bytes) {
-  if (LooksLikeZip(bytes)) return true;
-  auto decoded = DecodeText(bytes.substr(0, std::min<std::size_t>(bytes.size(), 1 << 16) & ~std::size_t{1}));
-  if (!decoded) return false;
-  const std::string& text = decoded->utf8;
-  // Skip the declaration, comments, a doctype and processing instructions.
-  std::size_t at = 0;
-  for (;;) {
-    while (at < text.size() && IsSpace(text[at])) ++at;
-    if (at >= text.size() || text[at] != '<') return false;
-    if (text.compare(at, 4, "<!--") == 0) {
-      at = text.find("-->", at);
-      if (at == std::string::npos) return false;
-      at += 3;
-    } else if (text.compare(at, 2, "<?") == 0 || text.compare(at, 2, "<!") == 0) {
-      at = text.find('>', at);
-      if (at == std::string::npos) return false;
-      ++at;
-    } else {
-      return text.compare(at, 6, "<score") == 0;
-    }
-  }
+  const Result<ScoreContent> content = ProbeScoreContent(bytes, "");
+  return content && *content != ScoreContent::kJson;
 }
 
 Result<ImportedScore> ImportMusicXml(std::string_view bytes, const std::string& name) {
