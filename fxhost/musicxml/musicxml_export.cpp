@@ -425,7 +425,14 @@ std::string Exporter::Run() {
 Result<ExportedScore> ExportMusicXml(const SourceScore& source, const Document& document, bool compressed) {
   ExportedScore exported;
   Exporter exporter(source, document, exported.warnings);
-  std::string bytes = EncodeText(exporter.Run(), source.encoding);
+  std::string text;
+  try {
+    text = exporter.Run();
+  } catch (const TimeOverflow&) {
+    // The importer refuses what cannot be counted; this is the last guard.
+    return Fail(source.name + ": a tempo record's place cannot be counted in the file's divisions");
+  }
+  std::string bytes = EncodeText(text, source.encoding);
   if (!compressed) {
     exported.bytes = std::move(bytes);
     return exported;

@@ -58,8 +58,13 @@ class SourceScore {
   // Byte offset in text of an element's '<', or of an attribute's value.
   std::size_t ElementOffset(const pugi::xml_node& node) const;
   std::size_t ValueOffset(const pugi::xml_attribute& attribute) const;
-  // "line N" of a byte offset.
+  // "line N" of a byte offset, found in the table of where lines start.
   std::string Line(std::size_t offset) const;
+  // Fills that table; Line counts from the start of the text until then.
+  void IndexLines();
+
+ private:
+  std::vector<std::size_t> line_starts_;
 };
 
 }  // namespace fxhost::musicxml
