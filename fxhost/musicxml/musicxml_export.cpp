@@ -254,7 +254,10 @@ void Exporter::InsertIntoMeasure(int measure, const std::vector<Placed>& records
     const bool chordNote = name == "note" && child.child("chord");
     if (name != "attributes" && name != "print" && !chordNote) takeDue(child);
     const bool timedNote = name == "note" && !child.child("grace") && !chordNote;
-    if (timedNote || name == "forward") {
+    if (timedNote) {
+      cursor = cursor + (divisions ? NoteQuarters(child, duration(child), *divisions) : Fraction());
+      furthest = std::max(furthest, cursor);
+    } else if (name == "forward") {
       cursor = cursor + duration(child);
       furthest = std::max(furthest, cursor);
     } else if (name == "backup") {

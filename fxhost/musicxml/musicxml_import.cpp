@@ -51,6 +51,29 @@ ImportedScore::ImportedScore(ImportedScore&&) noexcept = default;
 ImportedScore& ImportedScore::operator=(ImportedScore&&) noexcept = default;
 ImportedScore::~ImportedScore() = default;
 
+Fraction NoteQuarters(const pugi::xml_node& note, const Fraction& written, const Fraction& divisions) {
+  const pugi::xml_node modification = note.child("time-modification");
+  if (!modification) return written;
+  const auto actual = ParseDecimal(modification.child_value("actual-notes"));
+  const auto normal = ParseDecimal(modification.child_value("normal-notes"));
+  int dots = 0;
+  for (pugi::xml_node dot = note.child("dot"); dot; dot = dot.next_sibling("dot")) ++dots;
+  static const std::map<std::string_view, Fraction> kTypes = {
+      {"maxima", Fraction(32, 1)}, {"long", Fraction(16, 1)},   {"breve", Fraction(8, 1)},
+      {"whole", Fraction(4, 1)},   {"half", Fraction(2, 1)},    {"quarter", Fraction(1, 1)},
+      {"eighth", Fraction(1, 2)},  {"16th", Fraction(1, 4)},    {"32nd", Fraction(1, 8)},
+      {"64th", Fraction(1, 16)},   {"128th", Fraction(1, 32)},  {"256th", Fraction(1, 64)},
+      {"512th", Fraction(1, 128)}, {"1024th", Fraction(1, 256)}};
+  const auto type = kTypes.find(note.child_value("type"));
+  if (!actual || !normal || type == kTypes.end() || !(*actual > Fraction()) || !(*normal > Fraction())) {
+    return written;
+  }
+  const Fraction dotted = Fraction::Whole(2) - Fraction(1, std::int64_t{1} << std::min(dots, 8));
+  const Fraction exact = type->second * dotted * *normal / *actual;
+  const Fraction off = (exact < written ? written - exact : exact - written) * divisions;
+  return off < Fraction::Whole(1) ? exact : written;
+}
+
 namespace {
 
 // Why a file was refused: a place in it and what is wrong there.
@@ -195,6 +218,7 @@ class Importer {
   std::vector<Candidate> candidates_;
   std::string part_id_;
   int measure_index_ = -1;
+  std::size_t part_index_ = 0;
   std::string measure_number_;
   std::optional<Fraction> divisions_;
   std::optional<Fraction> time_signature_;
@@ -212,31 +236,20 @@ Fraction Importer::Duration(const pugi::xml_node& holder) {
   }
   if (!divisions_) {
     // Engravers read such a file rather than refuse it; one division a
-    // quarter is the reading of the fewest assumptions.
+    // quarter is the reading of the fewest assumptions. The writer counts
+    // the measure in the same divisions.
     Warn(node, "a duration before any <divisions> says how long a quarter is; taken as 1 division a quarter");
     divisions_ = Fraction::Whole(1);
+    if (part_index_ == 0 && measure_index_ >= 0) {
+      s_.measures[static_cast<std::size_t>(measure_index_)].divisions = divisions_;
+    }
   }
   return *value / *divisions_;
 }
 
-// The exact length of a tuplet note, in quarters, from its type, dots and
-// time modification, where its <duration> is that length rounded to whole
-// divisions (a triplet sixteenth in 49 divisions a quarter is 16 1/3,
-// written 16): engravers play the exact length, and so must the measures
-// and the tempo marks after it. The written duration otherwise.
 Fraction Importer::NoteDuration(const pugi::xml_node& note) {
   const Fraction written = Duration(note);
-  const pugi::xml_node modification = note.child("time-modification");
-  if (!modification) return written;
-  const auto actual = ParseDecimal(modification.child_value("actual-notes"));
-  const auto normal = ParseDecimal(modification.child_value("normal-notes"));
-  int dots = 0;
-  for (pugi::xml_node dot = note.child("dot"); dot; dot = dot.next_sibling("dot")) ++dots;
-  const auto type = BeatUnitQuarters(note.child_value("type"), dots);
-  if (!actual || !normal || !type || !(*actual > Fraction()) || !(*normal > Fraction())) return written;
-  const Fraction exact = *type * *normal / *actual;
-  const Fraction off = (exact < written ? written - exact : exact - written) * *divisions_;
-  return off < Fraction::Whole(1) ? exact : written;
+  return NoteQuarters(note, written, *divisions_);
 }
 
 void Importer::TakeAttributes(const pugi::xml_node& attributes) {
@@ -352,6 +365,7 @@ void Importer::TakeChild(const pugi::xml_node& child, Fraction& cursor, bool& ti
 
 void Importer::WalkPart(const pugi::xml_node& part, std::size_t partIndex) {
   part_id_ = part.attribute("id").value();
+  part_index_ = partIndex;
   divisions_.reset();
   time_signature_.reset();
   beat_length_ = 0;

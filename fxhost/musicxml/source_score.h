@@ -67,6 +67,14 @@ class SourceScore {
   std::vector<std::size_t> line_starts_;
 };
 
+// A note's length in quarters, given its <duration> in quarters: where a
+// tuplet note's duration is the rounding to whole divisions of the exact
+// length its type, dots and <time-modification> give (a triplet sixteenth
+// in 49 divisions a quarter is 16 1/3, written 16), the exact length, as
+// engravers play it; else the duration as written. Shared by the reader and
+// the writer so that both count a measure alike.
+Fraction NoteQuarters(const pugi::xml_node& note, const Fraction& written, const Fraction& divisions);
+
 }  // namespace fxhost::musicxml
 
 #endif  // FXHOST_MUSICXML_SOURCE_SCORE_H
