@@ -330,6 +330,11 @@ void Importer::WalkMeasure(const pugi::xml_node& measure, MeasureContent& conten
     } catch (const TimeOverflow&) {
       throw At(child, "a duration too large to add up (absurd <duration> or <divisions>)");
     }
+    // No measure a score can hold is this long; past it, a sum is refused
+    // here, where the element that made it is known.
+    if (Fraction::Whole(std::int64_t{1} << 62) < cursor) {
+      throw At(child, "a duration too large to add up (absurd <duration> or <divisions>)");
+    }
     if (furthest < cursor) furthest = cursor;
   }
   if (content.length < furthest) content.length = furthest;
