@@ -104,6 +104,11 @@ class Exporter {
     return s_.text.find(quote, valueOffset);
   }
   std::string IndentBefore(std::size_t offset) const;
+  // The '>' that ends the start tag at start (past quoted attribute values).
+  std::size_t StartTagEnd(std::size_t start) const;
+  // The end tag that closes the element whose content reaches from (one
+  // level deep: the offset of a child's '<' or of the content's start).
+  std::size_t EndTag(std::size_t from) const;
 
   const SourceScore& s_;
   const Document& document_;
@@ -138,7 +143,9 @@ std::string Exporter::IndentBefore(std::size_t offset) const {
   std::size_t start = offset;
   while (start > 0 && (s_.text[start - 1] == ' ' || s_.text[start - 1] == '\t')) --start;
   if (start == 0 || s_.text[start - 1] != '\n') return {};
-  return "\n" + s_.text.substr(start, offset - start);
+  // A file with CRLF line ends keeps them.
+  const bool crlf = start >= 2 && s_.text[start - 2] == '\r';
+  return (crlf ? "\r\n" : "\n") + s_.text.substr(start, offset - start);
 }
 
 void Exporter::StripTempo(const pugi::xml_node& sound) {
@@ -200,25 +207,56 @@ void Exporter::InsertAtEnd(const pugi::xml_node& element, const std::vector<std:
   std::string indent = first ? IndentBefore(s_.ElementOffset(first)) : std::string();
   if (indent.empty() && !IndentBefore(start).empty()) indent = IndentBefore(start) + "  ";
   const std::string inserted = indent + Joined(elements, indent);
-  // The element's end tag: "</direction" must not match "</direction-type".
-  std::size_t close = last ? s_.ElementOffset(last) : start;
-  for (;; close += 2) {
-    close = s_.text.find("</" + name, close);
-    if (close == std::string::npos) break;
-    const std::size_t after = close + 2 + name.size();
-    if (after < s_.text.size() && (s_.text[after] == '>' || IsBlank(s_.text[after]))) break;
-  }
+  const std::size_t tagEnd = StartTagEnd(start);
+  if (tagEnd == std::string::npos) return;
   // An element written empty (<measure .../>): open it.
-  const std::size_t tagEnd = s_.text.find('>', start);
-  if (!last && tagEnd != std::string::npos && tagEnd > 0 && s_.text[tagEnd - 1] == '/' &&
-      (close == std::string::npos || close > tagEnd)) {
+  if (s_.text[tagEnd - 1] == '/') {
     edits_.push_back(Edit{tagEnd - 1, 2, ">" + inserted + IndentBefore(start) + "</" + name + ">"});
     return;
   }
+  const std::size_t close = EndTag(last ? s_.ElementOffset(last) : tagEnd + 1);
   if (close == std::string::npos) return;
   std::size_t at = close;
   while (at > 0 && IsBlank(s_.text[at - 1])) --at;
   edits_.push_back(Edit{at, 0, inserted});
+}
+
+std::size_t Exporter::StartTagEnd(std::size_t start) const {
+  const std::string& text = s_.text;
+  for (std::size_t at = start + 1; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c == '"' || c == '\'') {
+      at = text.find(c, at + 1);
+      if (at == std::string::npos) return at;
+    } else if (c == '>') {
+      return at;
+    }
+  }
+  return std::string::npos;
+}
+
+// Reads the markup as the parser did, so that a "</measure>" in a comment,
+// a CDATA section or an attribute value is not taken for the end tag.
+std::size_t Exporter::EndTag(std::size_t from) const {
+  const std::string& text = s_.text;
+  int depth = 1;
+  for (std::size_t at = text.find('<', from); at != std::string::npos; at = text.find('<', at + 1)) {
+    if (text.compare(at, 4, "<!--") == 0) {
+      at = text.find("-->", at + 4);
+    } else if (text.compare(at, 9, "<![CDATA[") == 0) {
+      at = text.find("]]>", at + 9);
+    } else if (text.compare(at, 2, "<?") == 0) {
+      at = text.find("?>", at + 2);
+    } else if (text.compare(at, 2, "</") == 0) {
+      if (--depth == 0) return at;
+      at = text.find('>', at);
+    } else {
+      at = StartTagEnd(at);
+      if (at != std::string::npos && text[at - 1] != '/') ++depth;
+    }
+    if (at == std::string::npos) return at;
+  }
+  return std::string::npos;
 }
 
 // Puts records (positions in EDU inside the measure, in order) into the
@@ -364,7 +402,12 @@ std::string Exporter::Run() {
   std::stable_sort(curve_.begin(), curve_.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
 
-  // Records read from the file that are gone.
+  // Records read from the file that are gone. A metronome mark takes the
+  // last record written at its place; looked up by place, not searched.
+  std::map<std::pair<int, std::int64_t>, std::vector<std::size_t>> writtenAt;
+  for (std::size_t i = 0; i < written.size(); ++i)
+    writtenAt[{written[i].measure, written[i].position}].push_back(i);
+  std::vector<bool> taken(written.size(), false);
   for (const SourceScore::Record& r : s_.records) {
     auto it = kept.find({r.measure, r.position, r.realTempo});
     if (it != kept.end() && it->second > 0) {
@@ -381,11 +424,11 @@ std::string Exporter::Run() {
       // the record written at its place, if any (playback follows the last of
       // several), or else restates the tempo in force there.
       std::optional<std::int32_t> tempo;
-      for (auto w = written.rbegin(); place && w != written.rend(); ++w) {
-        if (w->measure == place->first && w->position == place->second) {
-          tempo = w->realTempo;
-          written.erase(std::next(w).base());
-          break;
+      if (place) {
+        if (auto found = writtenAt.find(*place); found != writtenAt.end() && !found->second.empty()) {
+          tempo = written[found->second.back()].realTempo;
+          taken[found->second.back()] = true;
+          found->second.pop_back();
         }
       }
       if (!tempo && place) tempo = TempoInForce(Start(place->first) + place->second);
@@ -401,7 +444,9 @@ std::string Exporter::Run() {
   }
 
   std::map<int, std::vector<Placed>> byMeasure;
-  for (const Placed& p : written) byMeasure[p.measure].push_back(p);
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    if (!taken[i]) byMeasure[written[i].measure].push_back(written[i]);
+  }
   for (auto& [measure, records] : byMeasure) {
     std::stable_sort(records.begin(), records.end(),
                      [](const Placed& a, const Placed& b) { return a.position < b.position; });

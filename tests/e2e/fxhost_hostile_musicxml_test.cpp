@@ -98,6 +98,14 @@ std::string ManyBackupsOnOneLine() {
   return Score(Measure("1", content));
 }
 
+// A score written with CRLF line ends and indented elements.
+std::string CrlfScore() {
+  return "<?xml version=\"1.0\"?>\r\n<score-partwise version=\"4.0\">\r\n  <part-list>\r\n    <score-part "
+         "id=\"P1\"><part-name>P</part-name></score-part>\r\n  </part-list>\r\n  <part id=\"P1\">\r\n    "
+         "<measure number=\"1\">\r\n      " +
+         Divisions("1") + "\r\n      " + Note(4) + "\r\n    </measure>\r\n  </part>\r\n</score-partwise>\r\n";
+}
+
 // Compressed MusicXML whose root file is mostly empty elements.
 std::string TinyElementsMxl() {
   std::string text = "<score-partwise>";
@@ -193,6 +201,25 @@ std::vector<HostileCase> Cases() {
        "goes back past the start of the measure; taken as going back to its start (300 times)", ""},
       {"SmallArchiveOfTinyElements", "a.mxl", TinyElementsMxl, 2,
        "score.musicxml: line 1: more than 8388608 elements, comments and other markup", ""},
+      {"AnEndTagInACommentAfterTheLastNote", "a.musicxml",
+       [] { return Score(Measure("1", Divisions("1") + Note(4) + "<!-- </measure> -->")); }, 0, "", "4096"},
+      {"AnEndTagInACdataSection", "a.musicxml",
+       [] {
+         return Score(Measure("1", Divisions("1") + Note(4) +
+                                       "<direction><direction-type><words><![CDATA[</measure>]]></words>"
+                                       "</direction-type></direction>"));
+       },
+       0, "", "4096"},
+      {"AnEmptyElementEndInAnAttributeValue", "a.musicxml",
+       [] {
+         return Score(Measure("1", Divisions("1") +
+                                       "<attributes><time><beats>4</beats><beat-type>4</beat-type>"
+                                       "</time></attributes>" +
+                                       Note(4)) +
+                      "<measure number=\"2/>\"></measure>");
+       },
+       0, "", "4096", "#1-#2"},
+      {"CrlfLineEndsStay", "a.musicxml", CrlfScore, 0, "", "4096"},
       {"MeasureLongerThanAMidiDelta", "a.musicxml",
        [] { return Score(Measure("1", Divisions("1") + Note(300000)) + Measure("2", Note(4))); }, 0, "",
        "307200000"},
@@ -265,6 +292,23 @@ TEST_P(Hostile, IsRefusedInOneLineOrReadAndWrittenValid) {
   const Run back = Fxhost("show --format json --score " + out.string());
   EXPECT_EQ(back.exitCode, 0) << back.err;
   EXPECT_EQ(back.out.substr(0, back.out.find("\"tempo\"")), run.out.substr(0, run.out.find("\"tempo\"")));
+  auto records = [](const std::string& json) {
+    std::size_t n = 0;
+    for (std::size_t at = json.find("\"position\""); at != std::string::npos;
+         at = json.find("\"position\"", at + 1)) {
+      ++n;
+    }
+    return n;
+  };
+  EXPECT_GT(records(run.out), 1u) << run.out;
+  EXPECT_EQ(records(back.out), records(run.out)) << back.out;
+  // A file with CRLF line ends keeps them in what is inserted.
+  if (bytes.find("\r\n") != std::string::npos) {
+    const std::string written = Read(out);
+    for (std::size_t at = written.find('\n'); at != std::string::npos; at = written.find('\n', at + 1)) {
+      ASSERT_TRUE(at > 0 && written[at - 1] == '\r') << "a bare LF at byte " << at << ":\n" << written;
+    }
+  }
   // And a MIDI reader takes the tempo map.
   std::unique_ptr<smf_t, SmfDeleter> smf(smf_load(midi.c_str()));
   ASSERT_TRUE(smf) << "libsmf cannot read the tempo map";
