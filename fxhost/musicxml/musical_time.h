@@ -20,6 +20,11 @@ namespace fxhost::musicxml {
 
 constexpr std::int64_t kEduPerQuarter = 1024;
 
+// The most divisions a quarter that a file may give, read or written. Real
+// scores use a few thousand at most; beyond this a division is far shorter
+// than an EDU.
+constexpr std::int64_t kMaxDivisions = 16'777'216;
+
 // Thrown when a sum leaves the range a score can have; the importer reports
 // it as an absurd duration at the place it was reading.
 struct TimeOverflow : std::overflow_error {

@@ -328,14 +328,30 @@ void Exporter::InsertIntoMeasure(int measure, const std::vector<Placed>& records
   // The steps must be whole numbers of divisions; where they are not, the
   // divisions are refined for the steps and restored after.
   const Fraction base = divisions.value_or(Fraction::Whole(1));
+  const Fraction cap = Fraction::Whole(kMaxDivisions);
   Fraction used = base;
   at = cursor;
   for (const Stop& stop : stops) {
     const Fraction count = (stop.target < at ? at - stop.target : stop.target - at) * used;
     if (!count.IsInteger()) used = used * Fraction::Whole(count.denominator());
+    if (cap < used) break;
     at = stop.target;
   }
-  if (!used.IsInteger()) used = used * Fraction::Whole(used.denominator());
+  if (!used.IsInteger() && !(cap < used)) used = used * Fraction::Whole(used.denominator());
+  // No more divisions than a reader takes: past them (a file of more than
+  // 16384 divisions a quarter), the steps are counted in the file's own
+  // divisions, made whole, each rounded to the nearest: less than a quarter
+  // of an EDU off, so that it reads back at the same EDU.
+  bool rounded = false;
+  if (cap < used) {
+    used = base.IsInteger() ? base : base * Fraction::Whole(base.denominator());
+    if (cap < used) throw TimeOverflow();
+    rounded = true;
+  }
+  auto target = [&](const Fraction& exact) {
+    if (!rounded) return exact;
+    return cursor + Fraction::Whole(((exact - cursor) * used).RoundHalfUp()) / used;
+  };
   // A step's duration needs divisions in force: refined ones, or, in a part
   // that has given none yet, those the steps were counted in.
   std::vector<std::string> tail;
@@ -343,12 +359,15 @@ void Exporter::InsertIntoMeasure(int measure, const std::vector<Placed>& records
     tail.push_back("<attributes><divisions>" + DecimalText(used) + "</divisions></attributes>");
   at = cursor;
   for (const Stop& stop : stops) {
-    if (stop.target < at) tail.push_back(Duration("backup", at - stop.target, used));
-    if (at < stop.target) tail.push_back(Duration("forward", stop.target - at, used));
+    const Fraction to = target(stop.target);
+    if (to < at) tail.push_back(Duration("backup", at - to, used));
+    if (at < to) tail.push_back(Duration("forward", to - at, used));
     if (stop.record != nullptr) tail.push_back(SoundElement(stop.record->realTempo));
-    at = stop.target;
+    at = to;
   }
-  if (!(used == base) && divisions) {
+  // Restored also where the part had given none: a later duration is read
+  // as one division a quarter, as if none were given.
+  if (!(used == base)) {
     tail.push_back("<attributes><divisions>" + DecimalText(base) + "</divisions></attributes>");
   }
   if (!tail.empty()) InsertAtEnd(m.node, tail);

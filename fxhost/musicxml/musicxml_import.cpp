@@ -82,11 +82,6 @@ struct Refusal {
   std::string what;
 };
 
-// Real scores use a few thousand divisions a quarter at most; beyond this a
-// note is far shorter than an EDU, and the counts the writer makes in
-// divisions would leave the range of exact arithmetic.
-constexpr std::int64_t kMaxDivisions = 16'777'216;
-
 // ---- what a measure holds --------------------------------------------------
 
 // The length of a time signature in quarters: the sum of its beats over its
