@@ -355,11 +355,20 @@ class SectionReader {
 
 // ---- writing ----------------------------------------------------------------
 
+// Strings are appended to, not prefixed: GCC 12 at -O3 warns of overlapping
+// copies (falsely) where a literal is put in front of a temporary string.
 std::string Field(const char* key, std::int64_t value) {
-  return "\"" + std::string(key) + "\": " + std::to_string(value);
+  std::string text = "\"";
+  text += key;
+  text += "\": ";
+  text += std::to_string(value);
+  return text;
 }
 std::string Flag(const char* key, bool value) {
-  return "\"" + std::string(key) + "\": " + (value ? "true" : "false");
+  std::string text = "\"";
+  text += key;
+  text += value ? "\": true" : "\": false";
+  return text;
 }
 
 // ", key: value" for each field of the record.
@@ -371,13 +380,21 @@ std::string FieldsJson(const Record& record, const RecordField (&fields)[N]) {
 }
 
 std::string EntryJson(const EDTInstrumentUsed& entry) {
-  return "{" + Field("staff", entry.staff) + ", " + Field("offset", entry.offset) + ", " +
-         Field("fallback", entry.fallback) + "}";
+  std::string text = "{";
+  text += Field("staff", entry.staff);
+  text += ", ";
+  text += Field("offset", entry.offset);
+  text += ", ";
+  text += Field("fallback", entry.fallback);
+  return text + "}";
 }
 
 std::string ListJson(const std::vector<EDTInstrumentUsed>& list) {
   std::string text = "[";
-  for (std::size_t i = 0; i < list.size(); ++i) text += (i == 0 ? "" : ", ") + EntryJson(list[i]);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (i != 0) text += ", ";
+    text += EntryJson(list[i]);
+  }
   return text + "]";
 }
 

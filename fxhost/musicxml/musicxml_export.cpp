@@ -72,8 +72,14 @@ std::string DecimalText(const Fraction& value) {
 
 std::string Duration(const char* element, const Fraction& quarters, const Fraction& divisions) {
   const Fraction count = quarters * divisions;
-  return "<" + std::string(element) + "><duration>" + std::to_string(count.numerator()) + "</duration></" +
-         element + ">";
+  // Appended to, not prefixed (GCC 12 -O3 warns falsely of overlapping copies).
+  std::string text = "<";
+  text += element;
+  text += "><duration>";
+  text += std::to_string(count.numerator());
+  text += "</duration></";
+  text += element;
+  return text + ">";
 }
 
 class Exporter {
