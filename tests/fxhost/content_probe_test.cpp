@@ -59,7 +59,7 @@ const ProbeCase kProbes[] = {
      "the file looks like UTF-16 text; save it as UTF-8 to read it as a JSON score file"},
     {"Utf16CutInHalf", "a.xml", "\xFF\xFE" + Wide(kScore, false) + "<", std::nullopt,
      "UTF-16 text with an odd number of bytes (cut short?)"},
-    {"Utf32", "a.xml", std::string("\xFF\xFE\0\0", 4) + "<\0\0\0", std::nullopt,
+    {"Utf32", "a.xml", std::string("\xFF\xFE\0\0", 4) + std::string("<\0\0\0", 4), std::nullopt,
      "the file is UTF-32 text; save it as UTF-8"},
     {"CommentThatNeverEnds", "a.xml", "<?xml version=\"1.0\"?>\n\n<!-- <score-partwise>", std::nullopt,
      "line 3: a comment that never ends (no \"-->\")"},
