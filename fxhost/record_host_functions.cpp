@@ -43,7 +43,7 @@ short Load(Document* document, unsigned int tag, EDataKey* key, void* data, int*
     *size = static_cast<int>(record->size());
     result = copied == record->size() ? 1 : 0;
     // Appended to, not prefixed (GCC 12 -O3 warns falsely of overlapping copies).
-    detail = " ";
+    detail.push_back(' ');
     if (result != 0) {
       detail += RecordBytesText(*record);
     } else {
