@@ -100,6 +100,44 @@ void BM_ExportAccelerando(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportAccelerando)->Unit(benchmark::kMillisecond);
 
+// A score of N measures with a metronome mark off the beat in each, every
+// one given another tempo: each mark takes the record written at its place.
+// us/measure stays flat from 4000 to 32000 measures when the export is
+// linear in the score and its edits.
+void BM_ExportMetronomeInEveryMeasure(benchmark::State& state) {
+  const auto measures = static_cast<int>(state.range(0));
+  std::string text = "<score-partwise><part id=\"P1\">\n";
+  for (int m = 1; m <= measures; ++m) {
+    text += "<measure number=\"" + std::to_string(m) + "\">";
+    if (m == 1) text += "<attributes><divisions>2</divisions></attributes>";
+    text +=
+        "<note><rest/><duration>1</duration></note><direction><direction-type><metronome><beat-unit>"
+        "quarter</beat-unit><per-minute>" +
+        std::to_string(60 + m % 60) +
+        "</per-minute></metronome></direction-type></direction><note><rest/><duration>7</duration></note>"
+        "</measure>\n";
+  }
+  text += "</part></score-partwise>\n";
+  auto score = fxhost::musicxml::ImportMusicXml(text, "generated");
+  if (!score.ok()) {
+    state.SkipWithError(score.error().c_str());
+    return;
+  }
+  fxhost::Document& document = *score->document;
+  document.ClearTempoRecords();
+  for (int m = 1; m <= measures; ++m) {
+    document.InsertTempoRecord(static_cast<std::uint16_t>(m), -1, EDTTempo{512, 70001 + m, 1000});
+  }
+  double total = 0;
+  for (auto _ : state) {
+    total += Seconds(
+        [&] { benchmark::DoNotOptimize(fxhost::musicxml::ExportMusicXml(*score->source, document, false)); },
+        1);
+  }
+  state.counters["us/measure"] = total / static_cast<double>(state.iterations()) / measures * 1e6;
+}
+BENCHMARK(BM_ExportMetronomeInEveryMeasure)->Arg(4000)->Arg(32000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

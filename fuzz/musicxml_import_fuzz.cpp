@@ -13,7 +13,13 @@
 //                with sound tempos and metronome marks, with now and then a
 //                value that is out of range or no number
 //   bit 1 set    (built scores) packed as an .mxl archive
-//   bit 2 set    (built scores) in UTF-16, little-endian with a byte order mark
+//   bit 2 set    (built scores) in UTF-16: little-endian with a byte order
+//                mark, or as bits 3 and 4 say: big-endian (bit 3), without
+//                the mark (bit 4)
+// Built scores begin with a prolog of the forms files have (declaration,
+// comments, processing instructions, a DOCTYPE with an internal subset) and
+// hold comments, CDATA sections and attribute values with markup in them,
+// which the reader and the writer must not take for elements.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -107,11 +113,58 @@ std::string Element(FuzzInput& in) {
   }
 }
 
+// Markup where it is no markup: in comments, CDATA and attribute values.
+std::string Decoy(FuzzInput& in) {
+  switch (in.IntIn(0, 5)) {
+    case 0: return "<!-- </measure> -->";
+    case 1: return "<!-- <note><duration>9</duration></note> -->";
+    case 2:
+      return "<direction><direction-type><words><![CDATA[</measure><sound tempo=\"9\"/>]]></words>"
+             "</direction-type></direction>";
+    case 3:
+      return "<direction><direction-type><words font-family=\"a/>b</measure>\">x</words>"
+             "</direction-type></direction>";
+    case 4: return "<?pi </measure> ?>";
+    default: return "<!---->";
+  }
+}
+
+std::string Prolog(FuzzInput& in) {
+  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  for (int items = static_cast<int>(in.IntIn(0, 3)); items > 0; --items) {
+    switch (in.IntIn(0, 4)) {
+      case 0: text += "<!-- a comment with <score-partwise> and > in it -->\n"; break;
+      case 1: text += "<?xml-stylesheet href=\"a.xsl\" type=\"text/xsl\"?>\n"; break;
+      case 2:
+        text +=
+            "<!DOCTYPE score-partwise PUBLIC \"-//Recordare//DTD MusicXML 4.0 Partwise//EN\" "
+            "\"http://www.musicxml.org/dtds/partwise.dtd\">\n";
+        break;
+      case 3:
+        text +=
+            "<!DOCTYPE score-partwise [\n  <!ENTITY x \"a > b ] c\">\n  <!-- ] > -->\n  <?pi ] > ?>\n]>\n";
+        break;
+      default:
+        text += "<!--" + std::string(static_cast<std::size_t>(in.IntIn(0, 3)) * 40000, '-') + " -->\n";
+        break;
+    }
+  }
+  return text;
+}
+
+// A tuplet note whose duration may be its exact length rounded.
+std::string TupletNote(FuzzInput& in) {
+  return "<note><pitch><step>C</step><octave>4</octave></pitch><duration>" + Duration(in) +
+         "</duration><type>" + in.OneOf<std::string>({"eighth", "quarter", "16th", "x"}) + "</type>" +
+         (in.Bool() ? "<dot/>" : "") + "<time-modification><actual-notes>" +
+         in.OneOf<std::string>({"3", "5", "7", "0", "x"}) + "</actual-notes><normal-notes>" +
+         in.OneOf<std::string>({"2", "4", "1"}) + "</normal-notes></time-modification></note>";
+}
+
 std::string BuildScore(FuzzInput& in) {
   const int parts = static_cast<int>(in.IntIn(1, 3));
   const int measures = static_cast<int>(in.IntIn(0, 10));
-  std::string text =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<score-partwise version=\"4.0\">\n<part-list>";
+  std::string text = Prolog(in) + "<score-partwise version=\"4.0\">\n<part-list>";
   for (int p = 1; p <= parts; ++p) {
     text += "<score-part id=\"P" + std::to_string(p) + "\"><part-name>P</part-name></score-part>";
   }
@@ -132,7 +185,13 @@ std::string BuildScore(FuzzInput& in) {
       }
       text += ">";
       if (m == 1 && in.IntIn(0, 7) != 0) text += "<attributes><divisions>1</divisions></attributes>";
-      for (int e = static_cast<int>(in.IntIn(0, 6)); e > 0; --e) text += Element(in);
+      for (int e = static_cast<int>(in.IntIn(0, 6)); e > 0; --e) {
+        switch (in.IntIn(0, 7)) {
+          case 0: text += Decoy(in); break;
+          case 1: text += TupletNote(in); break;
+          default: text += Element(in); break;
+        }
+      }
       text += "</measure>\n";
     }
     text += "</part>\n";
@@ -140,13 +199,14 @@ std::string BuildScore(FuzzInput& in) {
   return text + "</score-partwise>\n";
 }
 
-// The ASCII text as UTF-16LE with a byte order mark, declared so.
-std::string Utf16(const std::string& ascii) {
+// The ASCII text as UTF-16, declared so: little- or big-endian, with or
+// without a byte order mark.
+std::string Utf16(const std::string& ascii, bool bigEndian, bool mark) {
   std::string text = ascii;
   const std::string declared = "encoding=\"UTF-8\"";
   text.replace(text.find(declared), declared.size(), "encoding=\"UTF-16\"");
-  std::string wide = "\xFF\xFE";
-  for (char c : text) wide += std::string{c, '\0'};
+  std::string wide = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+  for (char c : text) wide += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
   return wide;
 }
 
@@ -187,7 +247,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bytes = in.Rest();
   } else {
     bytes = BuildScore(in);
-    if ((data[0] & 4) != 0) bytes = Utf16(bytes);
+    if ((data[0] & 4) != 0) bytes = Utf16(bytes, (data[0] & 8) != 0, (data[0] & 16) == 0);
     if (compressed) {
       const fxhost::Result<std::string> archive = fxhost::musicxml::NewMxlArchive("score.musicxml", bytes);
       FUZZ_CHECK(archive.ok(), "cannot pack a score: " + (archive ? "" : archive.error()));

@@ -89,7 +89,12 @@ Status WriteFileReplacing(const std::string& path, std::string_view bytes) {
   }
   const std::filesystem::path where(*target);
   const std::filesystem::path folder = where.has_parent_path() ? where.parent_path() : ".";
-  std::string temporary = (folder / ("." + where.filename().string() + ".XXXXXX")).string();
+  // Appended piece by piece: GCC 12 at -O3 takes "." + a temporary string
+  // for overlapping copies (a false -Wrestrict).
+  std::string hidden = ".";
+  hidden += where.filename().string();
+  hidden += ".XXXXXX";
+  std::string temporary = (folder / hidden).string();
   Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
   if (file.get() < 0) return Fail(path + ": cannot write: " + Reason(errno));
   auto fail = [&](const char* doing, int code) {

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <optional>
 
+#include "fxhost/base/terminal_text.h"
+
 namespace fxhost {
 
 namespace {
@@ -29,14 +31,17 @@ std::string MeasureNumbers::Printed(int index) const {
 std::string MeasureNumbers::Label(int index) const {
   if (printed_.empty()) return std::to_string(index);
   if (index < 1 || static_cast<std::size_t>(index) > printed_.size()) return "#" + std::to_string(index);
-  const std::string printed = Printed(index);
+  const std::string printed = TerminalText(Printed(index));
   return printed == std::to_string(index) ? printed : printed + " (#" + std::to_string(index) + ")";
 }
 
 std::string MeasureNumbers::Name(int index) const {
   if (printed_.empty()) return std::to_string(index);
-  const Result<int> back = Resolve(Printed(index));
-  return back.ok() && *back == index ? Printed(index) : "#" + std::to_string(index);
+  // A number that cannot be printed as it is (control characters) is named by its index.
+  const std::string printed = Printed(index);
+  const Result<int> back = Resolve(printed);
+  return back.ok() && *back == index && TerminalText(printed) == printed ? printed
+                                                                         : "#" + std::to_string(index);
 }
 
 Result<int> MeasureNumbers::Resolve(std::string_view name) const {
@@ -60,15 +65,15 @@ Result<int> MeasureNumbers::Resolve(std::string_view name) const {
   }
   if (found.size() == 1) return found[0];
   if (found.empty()) {
-    return Fail("no measure is numbered '" + std::string(name) + "' (the score's numbers run from " +
-                Printed(1) + " to " + Printed(static_cast<int>(printed_.size())) +
+    return Fail("no measure is numbered '" + TerminalText(name) + "' (the score's numbers run from " +
+                TerminalText(Printed(1)) + " to " + TerminalText(Printed(static_cast<int>(printed_.size()))) +
                 "; write #N for the N-th measure)");
   }
   std::string which;
   for (std::size_t i = 0; i < found.size(); ++i) {
     which += (i == 0 ? "" : i + 1 == found.size() ? " and " : ", ") + ("#" + std::to_string(found[i]));
   }
-  return Fail("measure number " + std::string(name) + " is printed on measures " + which + "; write " + "#" +
+  return Fail("measure number " + TerminalText(name) + " is printed on measures " + which + "; write " + "#" +
               std::to_string(found[0]) + " or another of them");
 }
 

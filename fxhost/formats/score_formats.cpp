@@ -5,6 +5,7 @@
 
 #include "fxhost/base/file_io.h"
 #include "fxhost/formats/json/json_format.h"
+#include "fxhost/formats/musicxml/content_probe.h"
 #include "fxhost/formats/musicxml/musicxml_format.h"
 #include "fxhost/formats/musicxml/musicxml_score.h"
 #include "fxhost/formats/musicxml/mxl_archive.h"
@@ -86,6 +87,12 @@ const ScoreFormat& FormatOfContent(std::string_view bytes) {
 }
 
 Result<LoadedScore> LoadScoreBytes(std::string_view bytes, const std::string& name) {
+  // Bytes that no format here reads (another program's file, a broken
+  // encoding, text before the root) are named for what they are, rather than
+  // left to the JSON reader, which takes whatever no other format claims.
+  if (const Result<musicxml::ScoreContent> content = musicxml::ProbeScoreContent(bytes, name); !content) {
+    return Fail(name + ": " + content.error());
+  }
   const ScoreFormat& format = FormatOfContent(bytes);
   Result<LoadedScore> loaded = format.read(bytes, name);
   if (loaded) loaded->format = &format;

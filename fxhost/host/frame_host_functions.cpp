@@ -55,8 +55,8 @@ std::string EntriesText(const EXENTRY* entries, int count) {
     } else {
       for (int k = 0; k < notes; ++k) {
         const std::uint32_t flags = entry.notes[k].noteFlags;
-        text += (k == 0 ? "" : " ") +
-                ((flags & EXNOTE_RESTNOTE) != 0 ? std::string("r") : std::to_string(entry.notes[k].noteId));
+        if (k != 0) text += ' ';
+        text += (flags & EXNOTE_RESTNOTE) != 0 ? std::string("r") : std::to_string(entry.notes[k].noteId);
       }
     }
     text += "]";

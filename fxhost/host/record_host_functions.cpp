@@ -42,9 +42,17 @@ short Load(Document* document, unsigned int tag, EDataKey* key, void* data, int*
     std::memcpy(data, record->data(), copied);
     *size = static_cast<int>(record->size());
     result = copied == record->size() ? 1 : 0;
-    detail = result != 0 ? " " + RecordBytesText(*record)
-                         : " (a record of " + std::to_string(record->size()) + " bytes; " +
-                               std::to_string(copied) + " copied)";
+    // Appended to, not prefixed (GCC 12 -O3 warns falsely of overlapping copies).
+    detail.push_back(' ');
+    if (result != 0) {
+      detail += RecordBytesText(*record);
+    } else {
+      detail += "(a record of ";
+      detail += std::to_string(record->size());
+      detail += " bytes; ";
+      detail += std::to_string(copied);
+      detail += " copied)";
+    }
   }
   if (HostCallTraceOn()) {
     TraceHostCall("FX_LoadEData(%s, %s, %s, %s, 0x%X) -> %d%s", TagText(tag).c_str(), KeyText(key).c_str(),

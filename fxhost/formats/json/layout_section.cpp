@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -355,11 +356,26 @@ class SectionReader {
 
 // ---- writing ----------------------------------------------------------------
 
+// Strings are appended to, not prefixed: GCC 12 at -O3 warns of overlapping
+// copies (falsely) where a literal is put in front of a temporary string.
+std::string Concat(std::initializer_list<std::string_view> pieces) {
+  std::string text;
+  for (std::string_view piece : pieces) text += piece;
+  return text;
+}
+
 std::string Field(const char* key, std::int64_t value) {
-  return "\"" + std::string(key) + "\": " + std::to_string(value);
+  std::string text = "\"";
+  text += key;
+  text += "\": ";
+  text += std::to_string(value);
+  return text;
 }
 std::string Flag(const char* key, bool value) {
-  return "\"" + std::string(key) + "\": " + (value ? "true" : "false");
+  std::string text = "\"";
+  text += key;
+  text += value ? "\": true" : "\": false";
+  return text;
 }
 
 // ", key: value" for each field of the record.
@@ -371,13 +387,21 @@ std::string FieldsJson(const Record& record, const RecordField (&fields)[N]) {
 }
 
 std::string EntryJson(const EDTInstrumentUsed& entry) {
-  return "{" + Field("staff", entry.staff) + ", " + Field("offset", entry.offset) + ", " +
-         Field("fallback", entry.fallback) + "}";
+  std::string text = "{";
+  text += Field("staff", entry.staff);
+  text += ", ";
+  text += Field("offset", entry.offset);
+  text += ", ";
+  text += Field("fallback", entry.fallback);
+  return text + "}";
 }
 
 std::string ListJson(const std::vector<EDTInstrumentUsed>& list) {
   std::string text = "[";
-  for (std::size_t i = 0; i < list.size(); ++i) text += (i == 0 ? "" : ", ") + EntryJson(list[i]);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (i != 0) text += ", ";
+    text += EntryJson(list[i]);
+  }
   return text + "]";
 }
 
@@ -397,20 +421,21 @@ LayoutModel ReadLayoutSection(const nlohmann::json& value, const std::string& at
 
 std::string LayoutSectionJson(const LayoutModel& layout) {
   std::vector<std::string> staves, systems, pages, measureFlags;
-  for (std::uint16_t flags : layout.staffFlags) staves.push_back("{" + Field("flags", flags) + "}");
+  for (std::uint16_t flags : layout.staffFlags) staves.push_back(Concat({"{", Field("flags", flags), "}"}));
   for (const LayoutSystem& system : layout.systems) {
     const EDTStaffSystemSpec& s = system.spec;
-    systems.push_back("{" + Field("firstMeasure", s.firstMeasure) + ", " +
-                      Field("nextFirstMeasure", static_cast<std::uint16_t>(s.nextFirstMeasure)) +
-                      FieldsJson(s, kSystemFields) + ",\n       \"staves\": " + ListJson(system.staves) +
-                      "}");
+    systems.push_back(
+        Concat({"{", Field("firstMeasure", s.firstMeasure), ", ",
+                Field("nextFirstMeasure", static_cast<std::uint16_t>(s.nextFirstMeasure)),
+                FieldsJson(s, kSystemFields), ",\n       \"staves\": ", ListJson(system.staves), "}"}));
   }
   for (const LayoutPage& page : layout.pages) {
-    pages.push_back("{" + Field("systems", page.systems) + ", " +
-                    Flag("laidOut", page.spec.firstSystem != 0) + FieldsJson(page.spec, kPageFields) + "}");
+    pages.push_back(
+        Concat({"{", Field("systems", page.systems), ", ", Flag("laidOut", page.spec.firstSystem != 0),
+                FieldsJson(page.spec, kPageFields), "}"}));
   }
   for (const auto& [measure, flags] : layout.measureFlags) {
-    measureFlags.push_back("{" + Field("measure", measure) + ", " + Field("flags", flags) + "}");
+    measureFlags.push_back(Concat({"{", Field("measure", measure), ", ", Field("flags", flags), "}"}));
   }
   return "{\n    \"staves\": " + Lines(staves) + ",\n    \"instruments\": " + ListJson(layout.instruments) +
          ",\n    \"systems\": " + Lines(systems) + ",\n    \"pages\": " + Lines(pages) +

@@ -13,7 +13,18 @@ constexpr std::int64_t kMaxMicroseconds = 0xFFFFFF;
 
 class TrackWriter {
  public:
+  static constexpr std::int64_t kMaxDelta = 0x0FFFFFFF;
+
   void Meta(std::int64_t tick, std::uint8_t type, const std::string& data) {
+    // A delta time has at most four bytes of seven bits; a longer wait (a
+    // measure of 300000 quarters) is split by empty text events, which
+    // every reader passes over.
+    while (tick - last_tick_ > kMaxDelta) {
+      VariableLength(kMaxDelta);
+      last_tick_ += kMaxDelta;
+      track_ += "\xFF\x01";
+      track_ += '\0';
+    }
     VariableLength(tick - last_tick_);
     last_tick_ = tick;
     track_ += static_cast<char>(0xFF);

@@ -20,20 +20,30 @@ namespace fxhost::musicxml {
 
 constexpr std::int64_t kEduPerQuarter = 1024;
 
+// The most divisions a quarter that a file may give, read or written. Real
+// scores use a few thousand at most; beyond this a division is far shorter
+// than an EDU.
+constexpr std::int64_t kMaxDivisions = 16'777'216;
+
 // Thrown when a sum leaves the range a score can have; the importer reports
 // it as an absurd duration at the place it was reading.
 struct TimeOverflow : std::overflow_error {
   TimeOverflow() : std::overflow_error("musical time out of range") {}
 };
 
+// Numerator and denominator have 128 bits, so that sums over notes in many
+// divisions (a measure whose notes change divisions through the primes 3 to
+// 59 has a denominator of 72 bits) stay exact; every operation checks its
+// bounds and throws TimeOverflow rather than wrap.
 class FXHOST_API Fraction {
  public:
   constexpr Fraction() = default;
   Fraction(std::int64_t numerator, std::int64_t denominator);  // denominator > 0
   static Fraction Whole(std::int64_t n) { return Fraction(n, 1); }
 
-  std::int64_t numerator() const { return num_; }
-  std::int64_t denominator() const { return den_; }
+  // TimeOverflow where the value does not fit 64 bits.
+  std::int64_t numerator() const;
+  std::int64_t denominator() const;
   bool IsZero() const { return num_ == 0; }
   bool IsInteger() const { return den_ == 1; }
 
@@ -46,13 +56,18 @@ class FXHOST_API Fraction {
   bool operator<=(const Fraction& other) const { return !(other < *this); }
   bool operator>(const Fraction& other) const { return other < *this; }
 
-  // floor(value), and the value rounded to the nearest integer, halves upward.
+  // floor(value), and the value rounded to the nearest integer, halves upward
+  // (TimeOverflow past 64 bits).
   std::int64_t Floor() const;
   std::int64_t RoundHalfUp() const;
 
  private:
-  std::int64_t num_ = 0;
-  std::int64_t den_ = 1;
+  struct Reduced {};
+  Fraction(Reduced /*tag*/, __int128 numerator, __int128 denominator) : num_(numerator), den_(denominator) {}
+  friend Fraction MakeFraction(__int128 num, __int128 den);
+
+  __int128 num_ = 0;
+  __int128 den_ = 1;
 };
 
 // A decimal number as MusicXML writes durations, tempos and counts: an

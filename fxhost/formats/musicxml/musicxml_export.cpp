@@ -82,8 +82,14 @@ std::string DecimalText(const Fraction& value) {
 
 std::string Duration(const char* element, const Fraction& quarters, const Fraction& divisions) {
   const Fraction count = quarters * divisions;
-  return "<" + std::string(element) + "><duration>" + std::to_string(count.numerator()) + "</duration></" +
-         element + ">";
+  // Appended to, not prefixed (GCC 12 -O3 warns falsely of overlapping copies).
+  std::string text = "<";
+  text += element;
+  text += "><duration>";
+  text += std::to_string(count.numerator());
+  text += "</duration></";
+  text += element;
+  return text + ">";
 }
 
 class Exporter {
@@ -117,9 +123,13 @@ class Exporter {
   };
   SortedRecords SortRecords();
   void UpdateGoneMarks(SortedRecords& sorted);
+  // The records written at each place, the last last, until a metronome
+  // mark takes one.
+  using WrittenAt = std::map<std::pair<int, std::int64_t>, std::vector<std::size_t>>;
   void RestateUnderMetronome(const SourceScore::Mark& mark,
                              const std::optional<std::pair<int, std::int64_t>>& place,
-                             std::vector<Placed>& written);
+                             const std::vector<Placed>& written, WrittenAt& writtenAt,
+                             std::vector<bool>& taken);
   void InsertWritten(const std::vector<Placed>& written);
   std::string EditedText();
 
@@ -128,6 +138,11 @@ class Exporter {
     return s_.text.find(quote, valueOffset);
   }
   std::string IndentBefore(std::size_t offset) const;
+  // The '>' that ends the start tag at start (past quoted attribute values).
+  std::size_t StartTagEnd(std::size_t start) const;
+  // The end tag that closes the element whose content reaches from (one
+  // level deep: the offset of a child's '<' or of the content's start).
+  std::size_t EndTag(std::size_t from) const;
 
   const SourceScore& s_;
   const Document& document_;
@@ -162,7 +177,9 @@ std::string Exporter::IndentBefore(std::size_t offset) const {
   std::size_t start = offset;
   while (start > 0 && (s_.text[start - 1] == ' ' || s_.text[start - 1] == '\t')) --start;
   if (start == 0 || s_.text[start - 1] != '\n') return {};
-  return "\n" + s_.text.substr(start, offset - start);
+  // A file with CRLF line ends keeps them.
+  const bool crlf = start >= 2 && s_.text[start - 2] == '\r';
+  return (crlf ? "\r\n" : "\n") + s_.text.substr(start, offset - start);
 }
 
 void Exporter::StripTempo(const pugi::xml_node& sound) {
@@ -224,25 +241,56 @@ void Exporter::InsertAtEnd(const pugi::xml_node& element, const std::vector<std:
   std::string indent = first ? IndentBefore(s_.ElementOffset(first)) : std::string();
   if (indent.empty() && !IndentBefore(start).empty()) indent = IndentBefore(start) + "  ";
   const std::string inserted = indent + Joined(elements, indent);
-  // The element's end tag: "</direction" must not match "</direction-type".
-  std::size_t close = last ? s_.ElementOffset(last) : start;
-  for (;; close += 2) {
-    close = s_.text.find("</" + name, close);
-    if (close == std::string::npos) break;
-    const std::size_t after = close + 2 + name.size();
-    if (after < s_.text.size() && (s_.text[after] == '>' || IsBlank(s_.text[after]))) break;
-  }
+  const std::size_t tagEnd = StartTagEnd(start);
+  if (tagEnd == std::string::npos) return;
   // An element written empty (<measure .../>): open it.
-  const std::size_t tagEnd = s_.text.find('>', start);
-  if (!last && tagEnd != std::string::npos && tagEnd > 0 && s_.text[tagEnd - 1] == '/' &&
-      (close == std::string::npos || close > tagEnd)) {
+  if (s_.text[tagEnd - 1] == '/') {
     edits_.push_back(Edit{tagEnd - 1, 2, ">" + inserted + IndentBefore(start) + "</" + name + ">"});
     return;
   }
+  const std::size_t close = EndTag(last ? s_.ElementOffset(last) : tagEnd + 1);
   if (close == std::string::npos) return;
   std::size_t at = close;
   while (at > 0 && IsBlank(s_.text[at - 1])) --at;
   edits_.push_back(Edit{at, 0, inserted});
+}
+
+std::size_t Exporter::StartTagEnd(std::size_t start) const {
+  const std::string& text = s_.text;
+  for (std::size_t at = start + 1; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c == '"' || c == '\'') {
+      at = text.find(c, at + 1);
+      if (at == std::string::npos) return at;
+    } else if (c == '>') {
+      return at;
+    }
+  }
+  return std::string::npos;
+}
+
+// Reads the markup as the parser did, so that a "</measure>" in a comment,
+// a CDATA section or an attribute value is not taken for the end tag.
+std::size_t Exporter::EndTag(std::size_t from) const {
+  const std::string& text = s_.text;
+  int depth = 1;
+  for (std::size_t at = text.find('<', from); at != std::string::npos; at = text.find('<', at + 1)) {
+    if (text.compare(at, 4, "<!--") == 0) {
+      at = text.find("-->", at + 4);
+    } else if (text.compare(at, 9, "<![CDATA[") == 0) {
+      at = text.find("]]>", at + 9);
+    } else if (text.compare(at, 2, "<?") == 0) {
+      at = text.find("?>", at + 2);
+    } else if (text.compare(at, 2, "</") == 0) {
+      if (--depth == 0) return at;
+      at = text.find('>', at);
+    } else {
+      at = StartTagEnd(at);
+      if (at != std::string::npos && text[at - 1] != '/') ++depth;
+    }
+    if (at == std::string::npos) return at;
+  }
+  return std::string::npos;
 }
 
 // A step's stop: a record's point of time in the measure, or the measure's end.
@@ -262,24 +310,45 @@ bool Moves(const std::vector<Stop>& stops, Fraction at) {
   return moves;
 }
 
+// The divisions the steps are counted in, and whether each step is rounded
+// to them.
+struct StepCount {
+  Fraction used;
+  bool rounded = false;
+};
+
 // The steps must be whole numbers of divisions; where they are not, the
-// divisions are refined for the steps (and restored after them).
-Fraction StepDivisions(const std::vector<Stop>& stops, Fraction at, const Fraction& base) {
+// divisions are refined for the steps (and restored after them). No more
+// divisions than a reader takes: past them (a file of more than 16384
+// divisions a quarter), the steps are counted in the file's own divisions,
+// made whole, each rounded to the nearest: less than a quarter of an EDU off,
+// so that it reads back at the same EDU.
+StepCount StepDivisions(const std::vector<Stop>& stops, Fraction at, const Fraction& base) {
+  const Fraction cap = Fraction::Whole(kMaxDivisions);
   Fraction used = base;
   for (const Stop& stop : stops) {
     const Fraction count = (stop.target < at ? at - stop.target : stop.target - at) * used;
     if (!count.IsInteger()) used = used * Fraction::Whole(count.denominator());
+    if (cap < used) break;
     at = stop.target;
   }
-  if (!used.IsInteger()) used = used * Fraction::Whole(used.denominator());
-  return used;
+  if (!used.IsInteger() && !(cap < used)) used = used * Fraction::Whole(used.denominator());
+  if (!(cap < used)) return StepCount{used, false};
+  used = base.IsInteger() ? base : base * Fraction::Whole(base.denominator());
+  if (cap < used) throw TimeOverflow();
+  return StepCount{used, true};
 }
 
 // The elements that step from where the walk ended to each stop in turn,
 // with each record's sound at its stop.
 std::vector<std::string> StepElements(const std::vector<Stop>& stops, const MeasureWalk& walk, bool stepped) {
   const Fraction base = walk.divisions.value_or(Fraction::Whole(1));
-  const Fraction used = StepDivisions(stops, walk.cursor, base);
+  const StepCount count = StepDivisions(stops, walk.cursor, base);
+  const Fraction& used = count.used;
+  auto target = [&](const Fraction& exact) {
+    if (!count.rounded) return exact;
+    return walk.cursor + Fraction::Whole(((exact - walk.cursor) * used).RoundHalfUp()) / used;
+  };
   // A step's duration needs divisions in force: refined ones, or, in a part
   // that has given none yet, those the steps were counted in.
   std::vector<std::string> tail;
@@ -287,12 +356,15 @@ std::vector<std::string> StepElements(const std::vector<Stop>& stops, const Meas
     tail.push_back("<attributes><divisions>" + DecimalText(used) + "</divisions></attributes>");
   Fraction at = walk.cursor;
   for (const Stop& stop : stops) {
-    if (stop.target < at) tail.push_back(Duration("backup", at - stop.target, used));
-    if (at < stop.target) tail.push_back(Duration("forward", stop.target - at, used));
+    const Fraction to = target(stop.target);
+    if (to < at) tail.push_back(Duration("backup", at - to, used));
+    if (at < to) tail.push_back(Duration("forward", to - at, used));
     if (stop.record != nullptr) tail.push_back(SoundElement(stop.record->realTempo));
-    at = stop.target;
+    at = to;
   }
-  if (!(used == base) && walk.divisions) {
+  // Restored also where the part had given none: a later duration is read
+  // as one division a quarter, as if none were given.
+  if (!(used == base)) {
     tail.push_back("<attributes><divisions>" + DecimalText(base) + "</divisions></attributes>");
   }
   return tail;
@@ -326,7 +398,11 @@ MeasureWalk Exporter::InsertAtStarts(const SourceScore::Measure& m, const std::v
     const bool chordNote = name == "note" && child.child("chord");
     if (name != "attributes" && name != "print" && !chordNote) takeDue(child);
     const bool timedNote = name == "note" && !child.child("grace") && !chordNote;
-    if (timedNote || name == "forward") {
+    if (timedNote) {
+      walk.cursor =
+          walk.cursor + (walk.divisions ? NoteQuarters(child, duration(child), *walk.divisions) : Fraction());
+      walk.furthest = std::max(walk.furthest, walk.cursor);
+    } else if (name == "forward") {
       walk.cursor = walk.cursor + duration(child);
       walk.furthest = std::max(walk.furthest, walk.cursor);
     } else if (name == "backup") {
@@ -415,6 +491,13 @@ Exporter::SortedRecords Exporter::SortRecords() {
 
 // Records read from the file that are gone: their marks lose their tempo.
 void Exporter::UpdateGoneMarks(SortedRecords& sorted) {
+  // A metronome mark takes the last record written at its place; looked up
+  // by place, not searched, so that a mark in every measure costs no more
+  // than the marks.
+  WrittenAt writtenAt;
+  for (std::size_t i = 0; i < sorted.written.size(); ++i)
+    writtenAt[{sorted.written[i].measure, sorted.written[i].position}].push_back(i);
+  std::vector<bool> taken(sorted.written.size(), false);
   for (const SourceScore::Record& r : s_.records) {
     auto it = sorted.kept.find({r.measure, r.position, r.realTempo});
     if (it != sorted.kept.end() && it->second > 0) {
@@ -427,9 +510,16 @@ void Exporter::UpdateGoneMarks(SortedRecords& sorted) {
         StripTempo(mark.element);
         continue;
       }
-      RestateUnderMetronome(mark, place, sorted.written);
+      RestateUnderMetronome(mark, place, sorted.written, writtenAt, taken);
     }
   }
+  // What the marks took is not written again.
+  std::vector<Placed> left;
+  left.reserve(sorted.written.size());
+  for (std::size_t i = 0; i < sorted.written.size(); ++i) {
+    if (!taken[i]) left.push_back(sorted.written[i]);
+  }
+  sorted.written = std::move(left);
 }
 
 // A metronome mark plays unless a sound tempo says otherwise: it takes the
@@ -437,13 +527,14 @@ void Exporter::UpdateGoneMarks(SortedRecords& sorted) {
 // or else restates the tempo in force there.
 void Exporter::RestateUnderMetronome(const SourceScore::Mark& mark,
                                      const std::optional<std::pair<int, std::int64_t>>& place,
-                                     std::vector<Placed>& written) {
+                                     const std::vector<Placed>& written, WrittenAt& writtenAt,
+                                     std::vector<bool>& taken) {
   std::optional<std::int32_t> tempo;
-  for (auto w = written.rbegin(); place && w != written.rend(); ++w) {
-    if (w->measure == place->first && w->position == place->second) {
-      tempo = w->realTempo;
-      written.erase(std::next(w).base());
-      break;
+  if (place) {
+    if (auto found = writtenAt.find(*place); found != writtenAt.end() && !found->second.empty()) {
+      tempo = written[found->second.back()].realTempo;
+      taken[found->second.back()] = true;
+      found->second.pop_back();
     }
   }
   if (!tempo && place) tempo = TempoInForce(Start(place->first) + place->second);
@@ -495,7 +586,14 @@ std::string Exporter::Run() {
 Result<ExportedScore> ExportMusicXml(const SourceScore& source, const Document& document, bool compressed) {
   ExportedScore exported;
   Exporter exporter(source, document, exported.warnings);
-  std::string bytes = EncodeText(exporter.Run(), source.encoding);
+  std::string text;
+  try {
+    text = exporter.Run();
+  } catch (const TimeOverflow&) {
+    // The importer refuses what cannot be counted; this is the last guard.
+    return Fail(source.name + ": a tempo record's place cannot be counted in the file's divisions");
+  }
+  std::string bytes = EncodeText(text, source.encoding);
   if (!compressed) {
     exported.bytes = std::move(bytes);
     return exported;

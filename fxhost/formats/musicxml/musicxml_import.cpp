@@ -4,10 +4,13 @@
 #include <tuple>
 
 #include "fxhost/base/file_io.h"
+#include "fxhost/formats/musicxml/content_probe.h"
 #include "fxhost/formats/musicxml/musicxml_score.h"
 #include "fxhost/formats/musicxml/mxl_archive.h"
 #include "fxhost/formats/musicxml/source_score.h"
 #include "fxhost/formats/musicxml/tempo_value.h"
+#include "fxhost/formats/musicxml/warning_list.h"
+#include "fxhost/base/terminal_text.h"
 
 namespace fxhost::musicxml {
 
@@ -28,14 +31,48 @@ std::size_t SourceScore::ValueOffset(const pugi::xml_attribute& attribute) const
 
 std::string SourceScore::Line(std::size_t offset) const {
   offset = std::min(offset, text.size());
-  return "line " + std::to_string(1 + std::count(text.begin(),
-                                                 text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+  if (line_starts_.empty()) {
+    return "line " + std::to_string(1 + std::count(text.begin(),
+                                                   text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+  }
+  const auto after = std::upper_bound(line_starts_.begin(), line_starts_.end(), offset);
+  return "line " + std::to_string(after - line_starts_.begin());
+}
+
+void SourceScore::IndexLines() {
+  line_starts_.assign(1, 0);
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+    line_starts_.push_back(at + 1);
+  }
 }
 
 ImportedScore::ImportedScore() = default;
 ImportedScore::ImportedScore(ImportedScore&&) noexcept = default;
 ImportedScore& ImportedScore::operator=(ImportedScore&&) noexcept = default;
 ImportedScore::~ImportedScore() = default;
+
+Fraction NoteQuarters(const pugi::xml_node& note, const Fraction& written, const Fraction& divisions) {
+  const pugi::xml_node modification = note.child("time-modification");
+  if (!modification) return written;
+  const auto actual = ParseDecimal(modification.child_value("actual-notes"));
+  const auto normal = ParseDecimal(modification.child_value("normal-notes"));
+  int dots = 0;
+  for (pugi::xml_node dot = note.child("dot"); dot; dot = dot.next_sibling("dot")) ++dots;
+  static const std::map<std::string_view, Fraction> kTypes = {
+      {"maxima", Fraction(32, 1)}, {"long", Fraction(16, 1)},   {"breve", Fraction(8, 1)},
+      {"whole", Fraction(4, 1)},   {"half", Fraction(2, 1)},    {"quarter", Fraction(1, 1)},
+      {"eighth", Fraction(1, 2)},  {"16th", Fraction(1, 4)},    {"32nd", Fraction(1, 8)},
+      {"64th", Fraction(1, 16)},   {"128th", Fraction(1, 32)},  {"256th", Fraction(1, 64)},
+      {"512th", Fraction(1, 128)}, {"1024th", Fraction(1, 256)}};
+  const auto type = kTypes.find(note.child_value("type"));
+  if (!actual || !normal || type == kTypes.end() || !(*actual > Fraction()) || !(*normal > Fraction())) {
+    return written;
+  }
+  const Fraction dotted = Fraction::Whole(2) - Fraction(1, std::int64_t{1} << std::min(dots, 8));
+  const Fraction exact = type->second * dotted * *normal / *actual;
+  const Fraction off = (exact < written ? written - exact : exact - written) * divisions;
+  return off < Fraction::Whole(1) ? exact : written;
+}
 
 namespace {
 
@@ -44,8 +81,6 @@ struct Refusal {
   std::string place;
   std::string what;
 };
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // ---- what a measure holds --------------------------------------------------
 
@@ -132,7 +167,7 @@ struct MeasureContent {
 
 class Importer {
  public:
-  Importer(SourceScore& source, std::vector<std::string>& warnings) : s_(source), warnings_(warnings) {}
+  Importer(SourceScore& source, WarningList& warnings) : s_(source), warnings_(warnings) {}
 
   void Run();
   std::unique_ptr<Document> MakeDocument();
@@ -144,12 +179,14 @@ class Importer {
     return Refusal{s_.Line(s_.ElementOffset(node)) + " (" + Where() + ")", std::move(what)};
   }
   void Warn(const pugi::xml_node& node, const std::string& what) {
-    warnings_.push_back(s_.name + ": " + s_.Line(s_.ElementOffset(node)) + " (" + Where() + "): " + what);
+    warnings_.Add(s_.name + ": " + s_.Line(s_.ElementOffset(node)) + " (" + Where() + "): " + what);
   }
+  // Names from the file are quoted short and escaped: a warning is one line
+  // however long or strange the name.
   std::string Where() const {
-    std::string where = "part " + part_id_;
+    std::string where = "part " + TerminalExcerpt(part_id_);
     if (measure_index_ >= 0) {
-      where += ", measure " + measure_number_;
+      where += ", measure " + TerminalExcerpt(measure_number_);
       if (measure_number_ != std::to_string(measure_index_ + 1)) {
         where += " (#" + std::to_string(measure_index_ + 1) + ")";
       }
@@ -158,6 +195,7 @@ class Importer {
   }
 
   Fraction Duration(const pugi::xml_node& holder);
+  Fraction NoteDuration(const pugi::xml_node& note);
   void WalkPart(const pugi::xml_node& part, std::size_t partIndex);
   void WalkMeasure(const pugi::xml_node& measure, MeasureContent& content);
   void TakeChild(const pugi::xml_node& child, Fraction& cursor, bool& timed);
@@ -169,12 +207,13 @@ class Importer {
                     const SourceScore::Mark& mark);
 
   SourceScore& s_;
-  std::vector<std::string>& warnings_;
+  WarningList& warnings_;
   std::vector<MeasureContent> contents_;
   std::vector<std::optional<Fraction>> time_signatures_;  // in force, first part
   std::vector<Candidate> candidates_;
   std::string part_id_;
   int measure_index_ = -1;
+  std::size_t part_index_ = 0;
   std::string measure_number_;
   std::optional<Fraction> divisions_;
   std::optional<Fraction> time_signature_;
@@ -187,19 +226,39 @@ Fraction Importer::Duration(const pugi::xml_node& holder) {
   if (!node) throw At(holder, "<" + std::string(holder.name()) + "> without a <duration>");
   const auto value = ParseDecimal(node.child_value());
   if (!value || *value < Fraction()) {
-    throw At(node,
-             "duration \"" + std::string(node.child_value()) + "\" is not a number of divisions 0 or more");
+    throw At(node, "duration \"" + TerminalExcerpt(node.child_value()) +
+                       "\" is not a number of divisions 0 or more");
   }
-  if (!divisions_) throw At(node, "a duration before any <divisions> says how long a quarter is");
+  if (!divisions_) {
+    // Engravers read such a file rather than refuse it; one division a
+    // quarter is the reading of the fewest assumptions. The writer counts
+    // the measure in the same divisions.
+    Warn(node, "a duration before any <divisions> says how long a quarter is; taken as 1 division a quarter");
+    divisions_ = Fraction::Whole(1);
+    if (part_index_ == 0 && measure_index_ >= 0) {
+      s_.measures[static_cast<std::size_t>(measure_index_)].divisions = divisions_;
+    }
+  }
   return *value / *divisions_;
+}
+
+Fraction Importer::NoteDuration(const pugi::xml_node& note) {
+  const Fraction written = Duration(note);
+  return NoteQuarters(note, written, *divisions_);
 }
 
 void Importer::TakeAttributes(const pugi::xml_node& attributes) {
   if (const pugi::xml_node divisions = attributes.child("divisions")) {
     const auto value = ParseDecimal(divisions.child_value());
     if (!value || !(*value > Fraction())) {
-      throw At(divisions, "divisions \"" + std::string(divisions.child_value()) +
+      throw At(divisions, "divisions \"" + TerminalExcerpt(divisions.child_value()) +
                               "\": a quarter must have a positive number of divisions");
+    }
+    if (*value > Fraction::Whole(kMaxDivisions)) {
+      throw At(divisions,
+               "divisions \"" + TerminalExcerpt(divisions.child_value()) + "\": more than " +
+                   std::to_string(kMaxDivisions) +
+                   " divisions a quarter, far finer than any score needs (an EDU is 1/1024 quarter)");
     }
     divisions_ = *value;
   }
@@ -233,7 +292,7 @@ void Importer::TakeSound(const pugi::xml_node& sound, const Fraction& at, bool m
   if (!tempo) return;
   const auto qpm = ParseDecimal(tempo.value());
   if (!qpm || !(*qpm > Fraction())) {
-    Warn(sound, "tempo=\"" + std::string(tempo.value()) + "\" is not a positive number; it was left out");
+    Warn(sound, "tempo=\"" + TerminalExcerpt(tempo.value()) + "\" is not a positive number; it was left out");
     return;
   }
   AddCandidate(sound, at, *qpm, SourceScore::Mark{markElement, metronomePlays});
@@ -266,6 +325,11 @@ void Importer::WalkMeasure(const pugi::xml_node& measure, MeasureContent& conten
     } catch (const TimeOverflow&) {
       throw At(child, "a duration too large to add up (absurd <duration> or <divisions>)");
     }
+    // No measure a score can hold is this long; past it, a sum is refused
+    // here, where the element that made it is known.
+    if (Fraction::Whole(std::int64_t{1} << 62) < cursor) {
+      throw At(child, "a duration too large to add up (absurd <duration> or <divisions>)");
+    }
     if (furthest < cursor) furthest = cursor;
   }
   if (content.length < furthest) content.length = furthest;
@@ -276,16 +340,17 @@ void Importer::TakeChild(const pugi::xml_node& child, Fraction& cursor, bool& ti
   const std::string_view name = child.name();
   if (name == "note") {
     if (child.child("grace")) return;  // takes no time of its own
-    const Fraction duration = Duration(child);
+    const Fraction duration = NoteDuration(child);
     timed = true;
     // A chord note sounds with the note before it: the cursor has already moved.
     if (!child.child("chord")) cursor = cursor + duration;
   } else if (name == "backup") {
     cursor = cursor - Duration(child);
-    if (cursor < Fraction()) {
+    // Less than a division past the start is the rounding of tuplets read exactly.
+    if (cursor < Fraction() && divisions_ && !((Fraction() - cursor) * *divisions_ < Fraction::Whole(1))) {
       Warn(child, "<backup> goes back past the start of the measure; taken as going back to its start");
-      cursor = Fraction();
     }
+    if (cursor < Fraction()) cursor = Fraction();
   } else if (name == "forward") {
     cursor = cursor + Duration(child);
     timed = true;
@@ -300,6 +365,7 @@ void Importer::TakeChild(const pugi::xml_node& child, Fraction& cursor, bool& ti
 
 void Importer::WalkPart(const pugi::xml_node& part, std::size_t partIndex) {
   part_id_ = part.attribute("id").value();
+  part_index_ = partIndex;
   divisions_.reset();
   time_signature_.reset();
   beat_length_ = 0;
@@ -343,7 +409,7 @@ void Importer::Run() {
   }
   if (rootName != "score-partwise") {
     throw Refusal{s_.Line(s_.ElementOffset(root)),
-                  "the root element is <" + std::string(rootName) + ">, not a MusicXML <score-partwise>"};
+                  "the root element is <" + TerminalExcerpt(rootName) + ">, not a MusicXML <score-partwise>"};
   }
   std::size_t partIndex = 0;
   for (pugi::xml_node part : root.children("part")) WalkPart(part, partIndex++);
@@ -369,8 +435,12 @@ void Importer::Run() {
       throw At(s_.measures[i].node,
                "the measure lasts " + std::to_string(edu) + " EDU, more than a score can hold");
     }
-    if (edu == 0)
+    if (edu == 0 && content.timed && content.length > Fraction()) {
+      Warn(s_.measures[i].node,
+           "the measure's notes last less than one EDU (1/1024 quarter); it has no length");
+    } else if (edu == 0) {
       Warn(s_.measures[i].node, "the measure has no length (no timed notes and no time signature)");
+    }
     s_.measures[i].duration = static_cast<std::int32_t>(edu);
   }
 }
@@ -419,8 +489,8 @@ std::unique_ptr<Document> Importer::MakeDocument() {
   for (const SourceScore::Record& r : s_.records) {
     if (document->InsertTempoRecord(static_cast<std::uint16_t>(r.measure), -1,
                                     EDTTempo{r.position, r.realTempo, 1000}) < 0) {
-      warnings_.push_back(s_.name + ": measure #" + std::to_string(r.measure) +
-                          " has more tempo marks than the host can hold; the rest were left out");
+      warnings_.Add(s_.name + ": measure #" + std::to_string(r.measure) +
+                    " has more tempo marks than the host can hold; the rest were left out");
     }
   }
   return document;
@@ -435,30 +505,69 @@ std::string ParseErrorPlace(const SourceScore& s, const pugi::xml_parse_result& 
   return s.Line(offset) + ", column " + std::to_string(column);
 }
 
+// A file of tiny elements parses into far more memory than its bytes (a
+// node for every "<a/>"); the markup is counted before the tree is built.
+// A large ordinary score has one '<' in about 16 bytes, so this allows a
+// score of the largest size read at the ordinary density.
+constexpr std::size_t kMaxMarkup = kMaxScoreBytes / 16;
+
+// The offset of the first '<' past the cap, or npos.
+std::size_t PastMarkupCap(const std::string& text) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+    if (++count > kMaxMarkup) return at;
+  }
+  return std::string::npos;
+}
+
+// What the tree parser lets pass but XML forbids: a second root element,
+// text after the root, and an attribute given twice (readers differ on which
+// value counts, so a score would play differently in each).
+std::optional<Refusal> CheckWellFormed(const SourceScore& s) {
+  bool root = false;
+  for (pugi::xml_node top = s.tree.first_child(); top; top = top.next_sibling()) {
+    if (top.type() == pugi::node_element) {
+      if (root) {
+        return Refusal{s.Line(s.ElementOffset(top)),
+                       "a second root element <" + TerminalExcerpt(top.name()) +
+                           ">; an XML file holds one (is this two files joined?)"};
+      }
+      root = true;
+    } else if (top.type() == pugi::node_pcdata || top.type() == pugi::node_cdata) {
+      return Refusal{s.Line(static_cast<std::size_t>(std::max<std::ptrdiff_t>(top.offset_debug(), 0))),
+                     "text after the root element"};
+    }
+  }
+  std::vector<std::string_view> names;
+  pugi::xml_node node = s.tree.document_element();
+  while (node) {
+    if (node.first_attribute() && node.first_attribute().next_attribute()) {
+      names.clear();
+      for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+        names.emplace_back(a.name());
+      std::sort(names.begin(), names.end());
+      if (const auto twice = std::adjacent_find(names.begin(), names.end()); twice != names.end()) {
+        return Refusal{s.Line(s.ElementOffset(node)), "<" + TerminalExcerpt(node.name()) +
+                                                          "> gives the attribute " + TerminalExcerpt(*twice) +
+                                                          " twice"};
+      }
+    }
+    // Depth first, in document order, without recursion.
+    if (pugi::xml_node child = node.first_child()) {
+      node = child;
+      continue;
+    }
+    while (node && !node.next_sibling()) node = node.parent();
+    if (node) node = node.next_sibling();
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool LooksLikeMusicXml(std::string_view bytes) {
-  if (LooksLikeZip(bytes)) return true;
-  auto decoded = DecodeText(bytes.substr(0, std::min<std::size_t>(bytes.size(), 1 << 16) & ~std::size_t{1}));
-  if (!decoded) return false;
-  const std::string& text = decoded->utf8;
-  // Skip the declaration, comments, a doctype and processing instructions.
-  std::size_t at = 0;
-  for (;;) {
-    while (at < text.size() && IsSpace(text[at])) ++at;
-    if (at >= text.size() || text[at] != '<') return false;
-    if (text.compare(at, 4, "<!--") == 0) {
-      at = text.find("-->", at);
-      if (at == std::string::npos) return false;
-      at += 3;
-    } else if (text.compare(at, 2, "<?") == 0 || text.compare(at, 2, "<!") == 0) {
-      at = text.find('>', at);
-      if (at == std::string::npos) return false;
-      ++at;
-    } else {
-      return text.compare(at, 6, "<score") == 0;
-    }
-  }
+  const Result<ScoreContent> content = ProbeScoreContent(bytes, "");
+  return content && *content != ScoreContent::kJson;
 }
 
 Result<ImportedScore> ImportMusicXml(std::string_view bytes, const std::string& name) {
@@ -477,10 +586,24 @@ Result<ImportedScore> ImportMusicXml(std::string_view bytes, const std::string& 
     rootBytes = root.bytes;
   }
   const std::string textName = s.compressed ? name + ": " + s.rootName : name;
+  // The probe reads the prolog as XML does (the tree parser below would take
+  // text before the root element).
+  if (Result<ScoreContent> content = ProbeScoreContent(rootBytes, s.compressed ? s.rootName : name);
+      !content) {
+    return Fail(textName + ": " + content.error());
+  } else if (*content != ScoreContent::kMusicXml) {
+    return Fail(textName + ": not MusicXML: the file holds no XML root element");
+  }
   Result<DecodedText> decoded = DecodeText(rootBytes);
   if (!decoded) return Fail(textName + ": " + decoded.error());
   s.text = std::move(decoded->utf8);
   s.encoding = decoded->encoding;
+  s.IndexLines();
+  if (const std::size_t past = PastMarkupCap(s.text); past != std::string::npos) {
+    return Fail(textName + ": " + s.Line(past) + ": more than " + std::to_string(kMaxMarkup) +
+                " elements, comments and other markup, far more than a score holds; refused before reading "
+                "it into memory");
+  }
   s.parsed = s.text;
   // In place, so that the tree's names and values point into `parsed`, whose
   // offsets are those of `text`. Doctypes, comments and processing
@@ -488,10 +611,14 @@ Result<ImportedScore> ImportMusicXml(std::string_view bytes, const std::string& 
   const pugi::xml_parse_result parsed =
       s.tree.load_buffer_inplace(s.parsed.data(), s.parsed.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!parsed) return Fail(textName + ": " + ParseErrorPlace(s, parsed) + ": " + parsed.description());
+  if (const std::optional<Refusal> malformed = CheckWellFormed(s)) {
+    return Fail(textName + ": " + malformed->place + ": " + malformed->what);
+  }
 
   ImportedScore imported;
   s.name = textName;
-  Importer importer(s, imported.warnings);
+  WarningList warnings;
+  Importer importer(s, warnings);
   try {
     importer.Run();
     imported.document = importer.MakeDocument();
@@ -501,6 +628,7 @@ Result<ImportedScore> ImportMusicXml(std::string_view bytes, const std::string& 
   } catch (const TimeOverflow&) {
     return Fail(textName + ": durations too large to add up (absurd <duration> or <divisions>)");
   }
+  imported.warnings = warnings.Lines();
   for (const SourceScore::Measure& m : s.measures)
     imported.measureNumbers.push_back(m.node.attribute("number").value());
   imported.source = std::move(source);

@@ -14,6 +14,16 @@
 //   Marks of several parts at one place with one value make one record. A
 //   mark at the very end of a measure belongs to the start of the next.
 // - The printed measure numbers (the first part's number attributes) are kept.
+// - As engravers read them: a duration before any <divisions> counts one
+//   division a quarter (with a warning); a tuplet note whose <duration> is
+//   its exact length (from its type, dots and <time-modification>) rounded
+//   to whole divisions counts its exact length.
+// - Refused, with the line: what is not well-formed XML (a second root
+//   element, text after the root, an attribute given twice), more than
+//   kMaxDivisions divisions a quarter, and more markup than a score of the
+//   largest size holds (counted before the tree is built). Warnings are
+//   bounded: repeats fold into one line with a count, names are quoted
+//   short and escaped.
 //
 // Writing: the file as it was read, byte for byte, except that
 // - a record that is gone loses its tempo attribute; where the mark is a

@@ -58,9 +58,22 @@ class SourceScore {
   // Byte offset in text of an element's '<', or of an attribute's value.
   std::size_t ElementOffset(const pugi::xml_node& node) const;
   std::size_t ValueOffset(const pugi::xml_attribute& attribute) const;
-  // "line N" of a byte offset.
+  // "line N" of a byte offset, found in the table of where lines start.
   std::string Line(std::size_t offset) const;
+  // Fills that table; Line counts from the start of the text until then.
+  void IndexLines();
+
+ private:
+  std::vector<std::size_t> line_starts_;
 };
+
+// A note's length in quarters, given its <duration> in quarters: where a
+// tuplet note's duration is the rounding to whole divisions of the exact
+// length its type, dots and <time-modification> give (a triplet sixteenth
+// in 49 divisions a quarter is 16 1/3, written 16), the exact length, as
+// engravers play it; else the duration as written. Shared by the reader and
+// the writer so that both count a measure alike.
+Fraction NoteQuarters(const pugi::xml_node& note, const Fraction& written, const Fraction& divisions);
 
 }  // namespace fxhost::musicxml
 

@@ -48,19 +48,23 @@ Result<DecodedText> DecodeUtf16(std::string_view bytes, DecodedText decoded) {
   const Form form = decoded.encoding.form;
   if (bytes.size() % 2 != 0) return Fail("UTF-16 text with an odd number of bytes (cut short?)");
   decoded.utf8.reserve(bytes.size() / 2);
+  std::size_t line = 1;
+  auto lone = [&line] {
+    return Fail("line " + std::to_string(line) +
+                ": a lone UTF-16 surrogate (half of a character whose other half is missing)");
+  };
   for (std::size_t i = 0; i < bytes.size(); i += 2) {
     std::uint32_t c = Unit(bytes, i, form);
     if (c >= 0xD800 && c <= 0xDBFF) {
       if (i + 3 >= bytes.size()) return Fail("UTF-16 text ends inside a surrogate pair");
       const std::uint16_t low = Unit(bytes, i + 2, form);
-      if (low < 0xDC00 || low > 0xDFFF) {
-        return Fail("unpaired UTF-16 surrogate at byte " + std::to_string(i));
-      }
+      if (low < 0xDC00 || low > 0xDFFF) return lone();
       c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
       i += 2;
     } else if (c >= 0xDC00 && c <= 0xDFFF) {
-      return Fail("unpaired UTF-16 surrogate at byte " + std::to_string(i));
+      return lone();
     }
+    if (c == '\n') ++line;
     AppendUtf8(decoded.utf8, c);
   }
   return decoded;
@@ -84,12 +88,13 @@ Result<DecodedText> DecodeText(std::string_view bytes) {
     decoded.encoding = {Form::kUtf16BigEndian, true};
     return DecodeUtf16(bytes.substr(2), std::move(decoded));
   }
-  // Without a mark, UTF-16 shows as the first '<' with a zero byte beside it.
-  if (starts(std::string_view("<\0", 2))) {
+  // Without a mark, UTF-16 shows as a zero byte beside the first character
+  // ('<', or the white space before it), which in the prolog is ASCII.
+  if (bytes.size() >= 2 && bytes[0] != '\0' && bytes[1] == '\0') {
     decoded.encoding = {Form::kUtf16LittleEndian, false};
     return DecodeUtf16(bytes, std::move(decoded));
   }
-  if (starts(std::string_view("\0<", 2))) {
+  if (bytes.size() >= 2 && bytes[0] == '\0' && bytes[1] != '\0') {
     decoded.encoding = {Form::kUtf16BigEndian, false};
     return DecodeUtf16(bytes, std::move(decoded));
   }

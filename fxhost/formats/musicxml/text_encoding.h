@@ -25,8 +25,8 @@ struct DecodedText {
 };
 
 // Recognises UTF-8 (with or without a byte order mark) and UTF-16 in either
-// byte order (by its mark, or by a leading '<' of 16 bits). Refuses UTF-16
-// that is cut in half or holds unpaired surrogates.
+// byte order (by its mark, or by an ASCII first character of 16 bits). Refuses
+// UTF-16 that is cut in half or holds a lone surrogate (naming its line).
 FXHOST_API Result<DecodedText> DecodeText(std::string_view bytes);
 
 // The UTF-8 text in the encoding given; the inverse of DecodeText.

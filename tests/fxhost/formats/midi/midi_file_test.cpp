@@ -5,6 +5,8 @@
 #include <smf.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +87,39 @@ TEST(MidiFile, ClampsATempoTooSlowForMidi) {
   const Smf smf = Load(midi.bytes);
   ASSERT_TRUE(smf);
   EXPECT_EQ(smf_get_tempo_by_number(smf.get(), 0)->microseconds_per_quarter_note, 0xFFFFFF);
+}
+
+}  // namespace
+
+namespace {
+
+// The delta times of a one-track file's events, each as the number of bytes
+// it took; -1 where a delta runs on past four bytes.
+std::vector<int> DeltaLengths(const std::string& file) {
+  std::vector<int> lengths;
+  std::size_t at = 14 + 8;  // the header chunk, then the track's
+  while (at < file.size()) {
+    int n = 0;
+    while (at < file.size() && (static_cast<unsigned char>(file[at]) & 0x80) != 0) ++at, ++n;
+    ++at, ++n;
+    lengths.push_back(n <= 4 ? n : -1);
+    at += 2;                                         // FF and the meta type
+    at += 1 + static_cast<unsigned char>(file[at]);  // a length under 128, and the data
+  }
+  return lengths;
+}
+
+// A measure of 300000 quarters is 307200000 ticks: longer than the four bytes
+// of a delta time can say (268435455). The file stays valid and plays as long.
+TEST(MidiFile, AWaitLongerThanADeltaTimeIsSplit) {
+  Document score({300000 * 1024, 4096});
+  Add(score, 2, 0, 134217);
+  const auto midi = fxhost::TempoMapMidi(score);
+  for (int length : DeltaLengths(midi.bytes)) EXPECT_NE(length, -1);
+  const Smf smf = Load(midi.bytes);
+  ASSERT_TRUE(smf);
+  EXPECT_EQ(smf_get_tempo_by_pulses(smf.get(), 300000 * 1024 + 1)->microseconds_per_quarter_note, 500003);
+  EXPECT_EQ(smf_get_length_pulses(smf.get()), (300000 + 4) * 1024);
 }
 
 }  // namespace

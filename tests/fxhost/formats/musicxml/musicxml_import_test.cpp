@@ -197,9 +197,6 @@ const RefusalCase kRefusals[] = {
      "bad.musicxml: line 12 (part P1, measure 1): duration \"-4\" is not a number of divisions 0 or more"},
     {"MissingDuration", Partwise({{k44 + "<note><rest/></note>"}}),
      "bad.musicxml: line 9 (part P1, measure 1): <note> without a <duration>"},
-    {"NoDivisions", Partwise({{Note(4)}}),
-     "bad.musicxml: line 8 (part P1, measure 1): a duration before any <divisions> says how long a quarter "
-     "is"},
     {"AbsurdDuration", Partwise({{k44 + Note(999999999999999.0) + Note(999999999999999.0)}}),
      "bad.musicxml: line 5 (part P1, measure 1): the measure lasts 511999999999999488 EDU, more than a score "
      "can hold"},
@@ -209,6 +206,17 @@ const RefusalCase kRefusals[] = {
      "bad.musicxml: line 7 (part P1, measure 1): a duration too large to add up (absurd <duration> or "
      "<divisions>)"},
 };
+// Engravers read a duration before any divisions; so does the importer, saying so.
+TEST(MusicXmlImport, ReadsADurationBeforeAnyDivisionsAsOneDivisionAQuarter) {
+  const auto score = ImportMusicXml(Partwise({{Note(4)}}), "odd.musicxml");
+  ASSERT_TRUE(score.ok()) << score.error();
+  EXPECT_EQ(score->document->MeasureDuration(1), 4096);
+  ASSERT_EQ(score->warnings.size(), 1u);
+  EXPECT_EQ(score->warnings[0],
+            "odd.musicxml: line 8 (part P1, measure 1): a duration before any <divisions> says how long a "
+            "quarter is; taken as 1 division a quarter");
+}
+
 INSTANTIATE_TEST_SUITE_P(MusicXml, RefusalTest, testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
 

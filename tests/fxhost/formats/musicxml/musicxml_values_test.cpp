@@ -27,8 +27,13 @@ TEST(MusicalTime, SumsExactlyAndRoundsOnceIntoEdu) {
   EXPECT_EQ(Fraction(6, 4), Fraction(3, 2));
   EXPECT_TRUE(Fraction(1, 3) < Fraction(1, 2));
   EXPECT_EQ(EduToQuarters(256) * Fraction::Whole(4), Fraction::Whole(1));
-  // Sums past any score's range are refused, not wrapped.
-  EXPECT_THROW(Fraction(std::int64_t{1} << 61, 1) * Fraction::Whole(8), TimeOverflow);
+  // Sums past any score's range are refused, not wrapped; below it they are
+  // exact past 64 bits, but refuse to be read back as 64-bit numbers.
+  EXPECT_THROW(Fraction(std::int64_t{1} << 61, 1) * Fraction::Whole(std::int64_t{1} << 40), TimeOverflow);
+  const Fraction wide = Fraction(std::int64_t{1} << 61, 1) * Fraction::Whole(8);
+  EXPECT_THROW((void)wide.numerator(), TimeOverflow);
+  EXPECT_EQ(wide / Fraction::Whole(16), Fraction::Whole(std::int64_t{1} << 60));
+  EXPECT_TRUE(Fraction(1, 3) * wide < Fraction(1, 2) * wide);
 }
 
 struct DecimalCase {
