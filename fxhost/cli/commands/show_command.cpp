@@ -4,6 +4,7 @@
 #include "fxhost/cli/commands/demo_score.h"
 #include "fxhost/cli/commands/run_command.h"
 #include "fxhost/cli/options/file_options.h"
+#include "fxhost/cli/options/measure_beats.h"
 #include "fxhost/cli/views/score_report.h"
 #include "fxhost/cli/views/tempo_plot.h"
 #include "fxhost/formats/json/score_file.h"
@@ -30,7 +31,7 @@ Result<LoadedScore> LoadScoreOrDemo(const std::string& path) {
 TableView ViewOf(const LoadedScore& score) {
   TableView view;
   view.numbers = MeasureNumbers(score.measureNumbers);
-  view.beatLengths = score.beatLengths;
+  view.beatLengths = CountingBeats(*score.document, score.beatLengths);
   return view;
 }
 
