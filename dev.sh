@@ -26,7 +26,7 @@ cd "$(dirname "$0")"
 # against the MusicXML schema, MuseScore 3 plays them as another program would.
 PACKAGES=(cmake make g++ clang clang-format clang-tidy binutils pkg-config googletest libgtest-dev
           libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev libpugixml-dev libzip-dev
-          libsmf-dev libxml2-utils musescore3)
+          libsmf-dev libxml2-utils musescore3 librsvg2-bin)
 
 install_missing() {
   local missing=() p
