@@ -93,12 +93,24 @@ struct SystemGeometry {
   }
 };
 
+// Staff distances in units by the part's first staff (0 for the defaults,
+// which hold for every part) and the staff within the part (0 for all its
+// staves): one entry per <staff-layout>, however many staves it names.
+using StaffDistances = std::map<std::pair<int, int>, double>;
+
+// Where a part's <staff-details> hide or show its staff (0: all of them).
+struct VisibilityChange {
+  int measure;
+  int staff;
+  bool hidden;
+};
+
 // What a <print> (of any part) at a measure asks of the page or system it begins.
 struct PrintAt {
   bool newSystem = false, newPage = false;
   PageGeometry page;
   SystemGeometry system;
-  std::map<int, double> staffDistances;  // by staff of the score, in units
+  StaffDistances staffDistances;
 };
 
 class LayoutReader {
@@ -119,8 +131,8 @@ class LayoutReader {
   PageGeometry ReadPage(const pugi::xml_node& pageLayout) const;
   SystemGeometry ReadSystem(const pugi::xml_node& systemLayout) const;
   void ReadStaffLayout(const pugi::xml_node& staffLayout, int firstStaff, int staves,
-                       std::map<int, double>& distances) const;
-  void WalkPart(const pugi::xml_node& part, int firstStaff, int staves);
+                       StaffDistances& distances) const;
+  void WalkPart(const pugi::xml_node& part, std::size_t partIndex, int firstStaff, int staves);
 
   double StaffDistance(const PrintAt* print, int staff) const;
   double MeasureWidth(int index) const;
@@ -135,11 +147,12 @@ class LayoutReader {
   double units_per_tenth_ = kDefaultStaffMillimetres / kStaffTenths / kMillimetresPerInch * kUnitsPerInch;
   PageGeometry default_page_;
   SystemGeometry default_system_;
-  std::map<int, double> default_staff_distances_;  // by staff number within a part; 0 for all
-  std::vector<int> staff_in_part_;                 // by staff of the score - 1
-  std::map<int, PrintAt> prints_;                  // by measure index
-  // Where each staff of the score turns hidden or shown: (measure index, hidden).
-  std::vector<std::vector<std::pair<int, bool>>> visibility_;
+  StaffDistances default_staff_distances_, none_;
+  // By staff of the score - 1: its part, the part's first staff, its number in the part.
+  std::vector<std::size_t> staff_part_;
+  std::vector<int> staff_part_first_, staff_in_part_;
+  std::map<int, PrintAt> prints_;                          // by measure index
+  std::vector<std::vector<VisibilityChange>> visibility_;  // by part, in measure order
   bool encoded_systems_ = false, encoded_pages_ = false;
 };
 
@@ -180,23 +193,16 @@ SystemGeometry LayoutReader::ReadSystem(const pugi::xml_node& systemLayout) cons
   return system;
 }
 
-// Staff distances of a part's <staff-layout>, keyed by staff of the score
-// (firstStaff is the part's first), or by staff within any part when
-// firstStaff is 0 (the defaults).
+// The staff distance of a <staff-layout> of the part whose first staff is
+// firstStaff (0 for the defaults).
 void LayoutReader::ReadStaffLayout(const pugi::xml_node& staffLayout, int firstStaff, int staves,
-                                   std::map<int, double>& distances) const {
+                                   StaffDistances& distances) const {
   const std::optional<int> number = StaffNumber(staffLayout, staves);
   const std::optional<double> distance = UnitsOf(staffLayout.child("staff-distance"));
-  if (!number || !distance) return;
-  if (firstStaff == 0) {
-    distances[*number] = *distance;
-    return;
-  }
-  for (int staff = 1; staff <= staves; ++staff)
-    if (*number == 0 || *number == staff) distances[firstStaff + staff - 1] = *distance;
+  if (number && distance) distances[{firstStaff, *number}] = *distance;
 }
 
-void LayoutReader::WalkPart(const pugi::xml_node& part, int firstStaff, int staves) {
+void LayoutReader::WalkPart(const pugi::xml_node& part, std::size_t partIndex, int firstStaff, int staves) {
   const int count = document_.MeasureCount();
   int index = 0;
   for (const pugi::xml_node& measure : part.children("measure")) {
@@ -220,11 +226,7 @@ void LayoutReader::WalkPart(const pugi::xml_node& part, int firstStaff, int stav
           const std::string_view printObject = details.attribute("print-object").value();
           const std::optional<int> number = StaffNumber(details, staves);
           if ((printObject != "no" && printObject != "yes") || !number) continue;
-          for (int staff = 1; staff <= staves; ++staff) {
-            if (*number == 0 || *number == staff)
-              visibility_[static_cast<std::size_t>(firstStaff + staff - 2)].emplace_back(index,
-                                                                                         printObject == "no");
-          }
+          visibility_[partIndex].push_back(VisibilityChange{index, *number, printObject == "no"});
         }
       }
     }
@@ -233,13 +235,14 @@ void LayoutReader::WalkPart(const pugi::xml_node& part, int firstStaff, int stav
 }
 
 double LayoutReader::StaffDistance(const PrintAt* print, int staff) const {
-  if (print != nullptr) {
-    const auto it = print->staffDistances.find(staff);
-    if (it != print->staffDistances.end()) return it->second;
-  }
-  for (const int key : {staff_in_part_[static_cast<std::size_t>(staff) - 1], 0}) {
-    const auto it = default_staff_distances_.find(key);
-    if (it != default_staff_distances_.end()) return it->second;
+  const auto i = static_cast<std::size_t>(staff) - 1;
+  const int first = staff_part_first_[i], number = staff_in_part_[i];
+  const std::pair<int, int> keys[] = {{first, number}, {first, 0}, {0, number}, {0, 0}};
+  for (const auto& key : keys) {
+    const StaffDistances& distances =
+        key.first == 0 ? default_staff_distances_ : (print != nullptr ? print->staffDistances : none_);
+    const auto it = distances.find(key);
+    if (it != distances.end()) return it->second;
   }
   return Units(kDefaultStaffDistance);
 }
@@ -303,12 +306,16 @@ std::optional<LayoutModel> LayoutReader::Read(std::string& warning) {
       warning = "more staves than the host can number (" + std::to_string(kMaxStaffNumber) + ")";
       return std::nullopt;
     }
+    for (int staff = 1; staff <= staves; ++staff) {
+      staff_part_.push_back(parts.size());
+      staff_part_first_.push_back(staffCount + 1);
+      staff_in_part_.push_back(staff);
+    }
     parts.emplace_back(part, staves);
     staffCount += staves;
-    for (int staff = 1; staff <= staves; ++staff) staff_in_part_.push_back(staff);
   }
   if (parts.empty()) return std::nullopt;
-  visibility_.resize(static_cast<std::size_t>(staffCount));
+  visibility_.resize(parts.size());
 
   // The defaults; a page the file does not size is the host's default page.
   const pugi::xml_node defaults = score.child("defaults");
@@ -323,9 +330,9 @@ std::optional<LayoutModel> LayoutReader::Read(std::string& warning) {
     ReadStaffLayout(staffLayout, 0, kMaxStavesPerPart, default_staff_distances_);
 
   int firstStaff = 1;
-  for (const auto& [part, staves] : parts) {
-    WalkPart(part, firstStaff, staves);
-    firstStaff += staves;
+  for (std::size_t p = 0; p < parts.size(); ++p) {
+    WalkPart(parts[p].first, p, firstStaff, parts[p].second);
+    firstStaff += parts[p].second;
   }
 
   const std::vector<int> starts = SystemStarts();
@@ -356,9 +363,11 @@ std::optional<LayoutModel> LayoutReader::Read(std::string& warning) {
     bool any = false;
     for (int staff = 1; staff <= staffCount; ++staff) {
       const auto i = static_cast<std::size_t>(staff) - 1;
-      const auto& changes = visibility_[i];
-      while (cursor[i] < changes.size() && changes[cursor[i]].first <= starts[k])
-        hiddenNow[i] = changes[cursor[i]++].second;
+      const std::vector<VisibilityChange>& changes = visibility_[staff_part_[i]];
+      for (; cursor[i] < changes.size() && changes[cursor[i]].measure <= starts[k]; ++cursor[i]) {
+        const VisibilityChange& change = changes[cursor[i]];
+        if (change.staff == 0 || change.staff == staff_in_part_[i]) hiddenNow[i] = change.hidden;
+      }
       plan.hidden.push_back(hiddenNow[i]);
       if (!hiddenNow[i]) {
         hiddenEverywhere[i] = false;

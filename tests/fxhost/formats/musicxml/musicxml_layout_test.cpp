@@ -200,6 +200,30 @@ TEST(MusicXmlLayoutGeometryTest, PageSystemAndStaffDistancesComeFromTheFile) {
   EXPECT_EQ(layout.instruments[1].offset, -140);
 }
 
+TEST(MusicXmlLayoutGeometryTest, StaffDistancesByStaffWithinThePart) {
+  // A piano part whose second staff stands 20 tenths below its first (the
+  // defaults, for staff 2 of any part), then a part whose staff keeps the
+  // usual 60 tenths, except in system 2, where its print asks for 10.
+  std::vector<std::string> piano = TwoStaves(), voice = Measures(2);
+  piano[1] = kNewSystem + piano[1];
+  voice[1] =
+      "<print new-system=\"yes\"><staff-layout number=\"1\"><staff-distance>10</staff-distance>"
+      "</staff-layout></print>" +
+      voice[1];
+  const std::string text =
+      WithDefaults(Partwise({piano, voice}),
+                   "<staff-layout number=\"2\"><staff-distance>20</staff-distance></staff-layout>");
+  const auto score = ImportMusicXml(text, "t.musicxml");
+  ASSERT_TRUE(score.ok()) << score.error();
+  const fxhost::LayoutModel& layout = score->document->Layout();
+  ASSERT_EQ(layout.SystemCount(), 2);
+  std::vector<std::int32_t> one, two;
+  for (const EDTInstrumentUsed& entry : layout.systems[0].staves) one.push_back(entry.offset);
+  for (const EDTInstrumentUsed& entry : layout.systems[1].staves) two.push_back(entry.offset);
+  EXPECT_EQ(one, (std::vector<std::int32_t>{0, -120, -320}));
+  EXPECT_EQ(two, (std::vector<std::int32_t>{0, -120, -220}));
+}
+
 TEST(MusicXmlLayoutGeometryTest, AbsurdNumbersStayInTheHostsRange) {
   // A page a billion tenths high and margins beyond 16 bits are held at the
   // largest the host's fields take; a staff count of a million is no count.
