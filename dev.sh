@@ -31,7 +31,7 @@ cd "$(dirname "$0")"
 # HTTP (cpp-httplib); its page's browser tests run Chromium headless.
 PACKAGES=(cmake make g++ clang clang-format clang-tidy binutils pkg-config googletest libgtest-dev
           libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev libpugixml-dev libzip-dev
-          libsmf-dev libxml2-utils musescore3 libcpp-httplib-dev chromium)
+          libsmf-dev libxml2-utils musescore3 libcpp-httplib-dev chromium librsvg2-bin)
 
 install_missing() {
   local missing=() p

@@ -2,7 +2,9 @@
 // input bytes; the rest is the option's text. A region it accepts lies in the
 // score and does not end before it starts, and the region written back as
 // --select text reads back to the same region. Plain texts ("5-12", "7",
-// "#2-#3") must select exactly those whole measures.
+// "#2-#3") must select exactly those whole measures; plain positions in beats
+// ("5.3-7.2") must start and end at that beat, counted in the measure's
+// beat, and be refused exactly where the measure has no such beat.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
+#include "fxhost/cli/options/measure_beats.h"
 #include "fxhost/cli/options/selection_option.h"
 #include "fxhost/document/measure_numbers.h"
 #include "fxhost/document/score_document.h"
@@ -48,6 +51,31 @@ std::optional<std::pair<std::string, std::string>> PlainRange(const std::string&
   return std::make_pair(first.substr(hashed ? 1 : 0), last.substr(hashed ? 1 : 0));
 }
 
+// "M.B" or "M.B-N.C" of decimal measure names ('#' before each when hashed)
+// and decimal beats: the two measure names and beats; nothing for any other text.
+struct BeatPoint {
+  std::string measure;
+  long long beat = 0;
+};
+std::optional<std::pair<BeatPoint, BeatPoint>> PlainBeats(const std::string& text, bool hashed) {
+  const std::size_t dash = text.find('-');
+  auto point = [&](const std::string& part) -> std::optional<BeatPoint> {
+    const std::size_t dot = part.find('.');
+    if (dot == std::string::npos) return std::nullopt;
+    const auto names = PlainRange(part.substr(0, dot), hashed);
+    const std::string beat = part.substr(dot + 1);
+    if (!names || beat.empty() || beat.size() > 9) return std::nullopt;
+    for (const char c : beat) {
+      if (c < '0' || c > '9') return std::nullopt;
+    }
+    return BeatPoint{names->first, std::stoll(beat)};
+  };
+  const auto first = point(text.substr(0, dash));
+  const auto last = dash == std::string::npos ? first : point(text.substr(dash + 1));
+  if (!first || !last || dash == std::string::npos) return std::nullopt;
+  return std::make_pair(*first, *last);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -71,8 +99,47 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fxhost::MeasureNumbers numbers =
       numbered ? fxhost::MeasureNumbers(printed) : fxhost::MeasureNumbers();
   const std::string text = in.Rest();
+  // Time signatures by measure, so that measures count quarters, eighths (or
+  // dotted quarters where six of them fill the measure) or the beat their
+  // length suggests.
+  std::vector<std::int32_t> signatureBeats;
+  for (int m = 1; m <= measureCount; ++m)
+    signatureBeats.push_back(std::vector<std::int32_t>{1024, 512, 0}[m % 3]);
+  const std::vector<std::int32_t> beats = fxhost::cli::CountingBeats(score, signatureBeats);
+  for (int m = 1; m <= measureCount; ++m) {
+    const std::int32_t beat = beats[static_cast<std::size_t>(m) - 1];
+    const std::int32_t base = signatureBeats[static_cast<std::size_t>(m) - 1];
+    FUZZ_CHECK(beat >= 0 && (base == 0 || beat == base || beat == 3 * base),
+               "measure " + std::to_string(m) + " counts in " + std::to_string(beat) + " EDU");
+  }
 
-  const fxhost::Result<std::optional<EREGION>> parsed = fxhost::cli::ParseSelection(text, score, numbers);
+  const fxhost::Result<std::optional<EREGION>> parsed =
+      fxhost::cli::ParseSelection(text, score, numbers, beats);
+  if (const auto plainBeats = PlainBeats(text, numbered)) {
+    // Beat B of measure M lies (B - 1) beats into it, and exists while that
+    // is inside the measure (beat 1 always starts it).
+    bool inScore = true;
+    std::vector<long long> expected;
+    for (const BeatPoint& p : {plainBeats->first, plainBeats->second}) {
+      const long long m = std::stoll(p.measure);
+      if (m < 1 || m > measureCount) {
+        inScore = false;
+        break;
+      }
+      const std::int32_t counted = beats[static_cast<std::size_t>(m) - 1];
+      const long long beat = counted > 0 ? counted : 1024;
+      const long long position = (p.beat - 1) * beat;
+      inScore =
+          inScore && p.beat >= 1 && (position < score.MeasureDuration(static_cast<int>(m)) || p.beat == 1);
+      expected.push_back(position);
+    }
+    if (inScore && parsed) {
+      FUZZ_CHECK(parsed->has_value() && (*parsed)->startPosition == expected[0] &&
+                     (*parsed)->endPosition == expected[1],
+                 "'" + text + "' read as " + Describe(**parsed));
+    }
+    if (!inScore) FUZZ_CHECK(!parsed.ok(), "'" + text + "' accepted a beat the measure does not have");
+  }
   const auto plain = PlainRange(text, numbered);
   if (plain) {
     // Plain names: the measures they name by their decimal value (as indexes).
@@ -112,7 +179,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(region.startMeasure < region.endMeasure || region.startPosition <= region.endPosition,
              "'" + text + "' ends before it starts: " + Describe(region));
   const std::string written = fxhost::cli::DescribeRegion(region, numbers);
-  const fxhost::Result<std::optional<EREGION>> again = fxhost::cli::ParseSelection(written, score, numbers);
+  const fxhost::Result<std::optional<EREGION>> again =
+      fxhost::cli::ParseSelection(written, score, numbers, beats);
   FUZZ_CHECK(again.ok() && again->has_value() && Same(**again, region),
              "'" + text + "' selected " + Describe(region) + ", written as '" + written + "', which reads " +
                  (again ? (again->has_value() ? Describe(**again) : "none") : again.error()));

@@ -12,6 +12,7 @@
 #include "fxhost/cli/commands/run_outputs.h"
 #include "fxhost/cli/commands/score_loading.h"
 #include "fxhost/cli/options/file_options.h"
+#include "fxhost/cli/options/measure_beats.h"
 #include "fxhost/cli/options/selection_option.h"
 #include "fxhost/cli/options/tempo_option.h"
 #include "fxhost/cli/options/window_options.h"
@@ -234,7 +235,7 @@ Status RunContext::Open(const RunOptions& options) {
   score_.name = ScoreName(options.score);
   score_.source = std::move(read->source);
   score_.numbers = MeasureNumbers(std::move(read->measureNumbers));
-  score_.beatLengths = std::move(read->beatLengths);
+  score_.beatLengths = CountingBeats(*score_.document, read->beatLengths);
   SetCurrentDocument(score_.document.get());
   return {};
 }
@@ -243,7 +244,7 @@ Result<std::optional<EREGION>> RunContext::SelectRegion(const RunOptions& option
   Document& score = *score_.document;
   const std::string text =
       options.select.empty() ? "#1-#" + std::to_string(score.MeasureCount()) : options.select;
-  Result<std::optional<EREGION>> region = ParseSelection(text, score, score_.numbers);
+  Result<std::optional<EREGION>> region = ParseSelection(text, score, score_.numbers, score_.beatLengths);
   if (!region) return Fail("--select " + text + ": " + region.error());
   if (*region) {
     score.Select(**region);

@@ -1,6 +1,7 @@
 #include "fxhost/cli/commands/score_loading.h"
 
 #include "fxhost/cli/commands/demo_score.h"
+#include "fxhost/cli/options/measure_beats.h"
 #include "fxhost/document/measure_numbers.h"
 
 namespace fxhost::cli {
@@ -14,7 +15,7 @@ std::string ScoreName(const std::string& path) { return path.empty() ? "the demo
 TableView ViewOf(const LoadedScore& score) {
   TableView view;
   view.numbers = MeasureNumbers(score.measureNumbers);
-  view.beatLengths = score.beatLengths;
+  view.beatLengths = CountingBeats(*score.document, score.beatLengths);
   return view;
 }
 

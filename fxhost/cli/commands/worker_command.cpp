@@ -148,7 +148,7 @@ class Worker {
     options.select = select;
     const Result<std::optional<EREGION>> region =
         ParseSelection(select.empty() ? "#1-#" + std::to_string(score.document->MeasureCount()) : select,
-                       *score.document, score.numbers);
+                       *score.document, score.numbers, score.beatLengths);
     if (!region) return Error("--select " + select + ": " + region.error());
     if (!options_.dir.empty()) options.plot = options_.dir + "/plot.svg";
     const Document before = *score.document;

@@ -11,7 +11,9 @@ void AddRunOptions(CLI::App& command, RunOptions& o) {
   command
       .add_option("--select", o.select,
                   "Region to select: 5-12 (whole measures, by their printed numbers), #3-#4 (by index), "
-                  "1:512-2:3071 (EDU positions), 3:0-3:end, or none; default: the whole score")
+                  "5.3-8.1 (beat 3 of measure 5 to beat 1 of measure 8; 6/8 counts two dotted quarters), "
+                  "5.2+1/2-6 (from halfway through beat 2), 1:512-2:3071 (EDU positions), 3:0-3:end, or "
+                  "none; default: the whole score")
       ->check(NonEmpty());
   auto* dialog = command
                      .add_option("--dialog", o.dialogScript,

@@ -5,6 +5,7 @@
 
 #include "fxhost/base/file_io.h"
 #include "fxhost/formats/musicxml/content_probe.h"
+#include "fxhost/formats/musicxml/layout_import.h"
 #include "fxhost/formats/musicxml/musicxml_score.h"
 #include "fxhost/formats/musicxml/mxl_archive.h"
 #include "fxhost/formats/musicxml/source_score.h"
@@ -622,6 +623,7 @@ Result<ImportedScore> ImportMusicXml(std::string_view bytes, const std::string& 
   try {
     importer.Run();
     imported.document = importer.MakeDocument();
+    ImportLayout(s, *imported.document, imported.warnings);
     imported.beatLengths = importer.BeatLengths();
   } catch (const Refusal& refusal) {
     return Fail(textName + ": " + refusal.place + ": " + refusal.what);
