@@ -6,6 +6,7 @@
 #include "fxhost/base/file_io.h"
 #include "fxhost/formats/musicxml/musicxml_score.h"
 #include "fxhost/formats/musicxml/mxl_archive.h"
+#include "fxhost/formats/musicxml/playback_marks.h"
 #include "fxhost/formats/musicxml/source_score.h"
 #include "fxhost/formats/musicxml/tempo_value.h"
 
@@ -495,6 +496,7 @@ Result<ImportedScore> ImportMusicXml(std::string_view bytes, const std::string& 
   try {
     importer.Run();
     imported.document = importer.MakeDocument();
+    imported.document->SetPlayback(ReadPlaybackMarks(s));
     imported.beatLengths = importer.BeatLengths();
   } catch (const Refusal& refusal) {
     return Fail(textName + ": " + refusal.place + ": " + refusal.what);
