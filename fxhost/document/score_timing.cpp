@@ -142,10 +142,27 @@ double PlayedScore::Seconds(std::int64_t from, std::int64_t to) const {
   return seconds;
 }
 
-int PlayedScore::PassesThrough(std::int64_t from, std::int64_t to) const {
-  return static_cast<int>(std::count_if(passes_.begin(), passes_.end(), [&](const Pass& pass) {
-    return std::max(from, pass.from) < std::min(to, pass.to);
-  }));
+std::pair<int, int> PlayedScore::PassesThrough(std::int64_t from, std::int64_t to) const {
+  if (from >= to) return {0, 0};
+  // +1 where a pass starts to cover the stretch, -1 where it stops.
+  std::vector<std::pair<std::int64_t, int>> edges{{from, 0}, {to, 0}};
+  for (const Pass& pass : passes_) {
+    const std::int64_t lo = std::max(from, pass.from), hi = std::min(to, pass.to);
+    if (lo < hi) {
+      edges.emplace_back(lo, 1);
+      edges.emplace_back(hi, -1);
+    }
+  }
+  std::sort(edges.begin(), edges.end());
+  int covered = 0, fewest = -1, most = 0;
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    covered += edges[i].second;
+    const bool last = i + 1 == edges.size() || edges[i + 1].first != edges[i].first;
+    if (!last || edges[i].first >= to) continue;
+    fewest = fewest < 0 ? covered : std::min(fewest, covered);
+    most = std::max(most, covered);
+  }
+  return {std::max(fewest, 0), most};
 }
 
 }  // namespace fxhost

@@ -90,8 +90,9 @@ class FXHOST_API PlayedScore {
   double PlayedSeconds(std::int64_t from, std::int64_t to) const;
   // Seconds of every pass through a stretch of the score (from <= to).
   double Seconds(std::int64_t from, std::int64_t to) const;
-  // How many passes play some of that stretch.
-  int PassesThrough(std::int64_t from, std::int64_t to) const;
+  // How often the stretch is played: the fewest and the most passes through
+  // any point of it (0, 0 for an empty stretch).
+  std::pair<int, int> PassesThrough(std::int64_t from, std::int64_t to) const;
 
  private:
   std::vector<Pass> passes_;

@@ -77,9 +77,14 @@ void PrintTiming(std::ostream& out, const Document* before, const Document& afte
   }
   if (region) {
     const auto [from, to] = timeline.Span(*region);
-    const int passes = now.PassesThrough(from, to);
+    const auto [fewest, most] = now.PassesThrough(from, to);
+    std::string times;
+    if (most > 1) {
+      times = ", played " + (fewest == most ? std::string() : std::to_string(fewest) + " to ") +
+              std::to_string(most) + " times";
+    }
     line("region, measure " + numbers.Label(region->startMeasure) + " to " + numbers.Label(region->endMeasure) +
-             (passes > 1 ? ", played " + std::to_string(passes) + " times" : std::string()),
+             times,
          from, to);
   }
   if (now.FollowsMarks()) {

@@ -193,8 +193,10 @@ TEST(PlayedScore, ARepeatedPassGoesOnAtTheTempoLastPlayed) {
   // 6 quarters at q=60 and 2 at q=120, then measure 3 at q=120.
   EXPECT_NEAR(played.PlayedSeconds(0, played.Length()), 2 * (6.0 + 1.0) + 2.0, 1e-3);
   EXPECT_NEAR(played.Seconds(0, 4096), 2 * 4.0, 1e-3);  // measure 1, both passes
-  EXPECT_EQ(played.PassesThrough(0, 4096), 2);
-  EXPECT_EQ(played.PassesThrough(8192, 12288), 1);
+  EXPECT_EQ(played.PassesThrough(0, 4096), std::make_pair(2, 2));
+  EXPECT_EQ(played.PassesThrough(8192, 12288), std::make_pair(1, 1));
+  EXPECT_EQ(played.PassesThrough(4096, 12288), std::make_pair(1, 2));  // measures 2 and 3
+  EXPECT_EQ(played.PassesThrough(100, 100), std::make_pair(0, 0));
 }
 
 TEST(PlayedScore, WithoutARecordAtItsStartAPassCarriesTheTempoOn) {
