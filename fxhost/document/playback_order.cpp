@@ -27,7 +27,9 @@ namespace {
 class Player {
  public:
   Player(const PlaybackMarks& marks, int count)
-      : marks_(marks), count_(count), taken_(static_cast<std::size_t>(count) + 1, 0),
+      : marks_(marks),
+        count_(count),
+        taken_(static_cast<std::size_t>(count) + 1, 0),
         jumped_(static_cast<std::size_t>(count) + 1, false) {}
 
   std::vector<PlayedPass> Play();
@@ -74,8 +76,8 @@ class Player {
 
   const PlaybackMarks& marks_;
   const int count_;
-  std::vector<int> taken_;      // [m]: times the repeat at m's end has led back
-  std::vector<bool> jumped_;    // [m]: the jump at m's end was taken
+  std::vector<int> taken_;    // [m]: times the repeat at m's end has led back
+  std::vector<bool> jumped_;  // [m]: the jump at m's end was taken
   std::vector<PlayedPass> passes_;
   int next_ = 1;
   PassEntry entry_ = PassEntry::kStart;
@@ -100,8 +102,9 @@ std::vector<PlayedPass> Player::Play() {
     if (m > endingLast) ending = 0;
     if (!marks.ending.empty()) {
       const int last = EndingLast(m);
-      const bool play = afterJump ? At(last).repeatTimes == 0
-                                  : std::find(marks.ending.begin(), marks.ending.end(), pass) != marks.ending.end();
+      const bool play = afterJump
+                            ? At(last).repeatTimes == 0
+                            : std::find(marks.ending.begin(), marks.ending.end(), pass) != marks.ending.end();
       if (!play) {
         JumpTo(last + 1, PassEntry::kSkippedEnding, m - 1);
         continue;

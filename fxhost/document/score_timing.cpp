@@ -88,7 +88,8 @@ PlayedScore::PlayedScore(const Document& score) {
   // the next pass starts as the one before it did.
   constexpr std::int64_t kGiveBack = 2;
   for (const PlayedPass& measures : PlaybackOrder(score.Playback(), score.MeasureCount())) {
-    Pass pass{measures, timeline.MeasureStart(measures.first), timeline.MeasureStart(measures.last + 1), length_};
+    Pass pass{measures, timeline.MeasureStart(measures.first), timeline.MeasureStart(measures.last + 1),
+              length_};
     auto record = std::lower_bound(records.begin(), records.end(), pass.from,
                                    [](const auto& r, std::int64_t at) { return r.first < at; });
     for (; record != records.end() && record->first < pass.to; ++record) {

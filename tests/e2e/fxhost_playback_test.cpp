@@ -44,7 +44,8 @@ struct Bar {
 std::string ScoreText(const std::vector<Bar>& bars) {
   std::string text =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<score-partwise version=\"4.0\">\n"
-      "<part-list><score-part id=\"P1\"><part-name>P</part-name></score-part></part-list>\n<part id=\"P1\">\n";
+      "<part-list><score-part id=\"P1\"><part-name>P</part-name></score-part></part-list>\n<part "
+      "id=\"P1\">\n";
   for (std::size_t i = 0; i < bars.size(); ++i) {
     const Bar& bar = bars[i];
     text += "<measure number=\"" + std::to_string(i + 1) + "\">\n";
@@ -55,7 +56,9 @@ std::string ScoreText(const std::vector<Bar>& bars) {
           "<clef><sign>G</sign><line>2</line></clef></attributes>\n";
     }
     text += bar.start;
-    text += "<note><pitch><step>C</step><octave>4</octave></pitch><duration>4</duration><type>whole</type></note>\n";
+    text +=
+        "<note><pitch><step>C</step><octave>4</octave></pitch><duration>4</duration><type>whole</type></"
+        "note>\n";
     text += bar.end;
     if (!bar.right.empty()) text += "<barline location=\"right\">" + bar.right + "</barline>\n";
     text += "</measure>\n";
@@ -72,16 +75,20 @@ std::string Metronome(int quarters, const std::string& words = "") {
 }
 // A jump as engravers write it: its words, and the sound that plays it.
 std::string Jump(const std::string& words, const std::string& sound) {
-  return "<direction placement=\"above\"><direction-type><words>" + words + "</words></direction-type><sound " +
-         sound + "/></direction>\n";
+  return "<direction placement=\"above\"><direction-type><words>" + words +
+         "</words></direction-type><sound " + sound + "/></direction>\n";
 }
 const char* const kForward = "<repeat direction=\"forward\"/>";
 std::string Backward(int times = 0) {
-  return "<repeat direction=\"backward\"" + (times > 0 ? " times=\"" + std::to_string(times) + "\"" : std::string()) +
-         "/>";
+  return "<repeat direction=\"backward\"" +
+         (times > 0 ? " times=\"" + std::to_string(times) + "\"" : std::string()) + "/>";
 }
-std::string EndingStart(const std::string& number) { return "<ending number=\"" + number + "\" type=\"start\"/>"; }
-std::string EndingStop(const std::string& number) { return "<ending number=\"" + number + "\" type=\"stop\"/>"; }
+std::string EndingStart(const std::string& number) {
+  return "<ending number=\"" + number + "\" type=\"start\"/>";
+}
+std::string EndingStop(const std::string& number) {
+  return "<ending number=\"" + number + "\" type=\"stop\"/>";
+}
 
 // ---- MIDI --------------------------------------------------------------------
 
@@ -135,9 +142,7 @@ void ExpectSameChanges(const std::vector<TempoChange>& a, const std::vector<Temp
   }
 }
 
-bool HaveMuseScore() {
-  return testsupport::RunProgram("command -v mscore3 >/dev/null 2>&1").exit_code == 0;
-}
+bool HaveMuseScore() { return testsupport::RunProgram("command -v mscore3 >/dev/null 2>&1").exit_code == 0; }
 
 class FxhostPlayback : public testing::Test {
  protected:
@@ -189,8 +194,9 @@ std::optional<double> SecondsAfter(const std::string& report, const std::string&
   if (!std::regex_search(rest, match, std::regex(R"(, ([0-9:.]+)( s)? after)"))) return std::nullopt;
   const std::string text = match[1];
   const std::size_t colon = text.find(':');
-  return colon == std::string::npos ? std::stod(text)
-                                    : 60 * std::stod(text.substr(0, colon)) + std::stod(text.substr(colon + 1));
+  return colon == std::string::npos
+             ? std::stod(text)
+             : 60 * std::stod(text.substr(0, colon)) + std::stod(text.substr(colon + 1));
 }
 
 // ---- each kind of mark ---------------------------------------------------------
@@ -209,10 +215,12 @@ TEST_P(PlaybackCases, TimeAndTempoMapFollowThePlayedOrder) {
   const std::string score = Write("score.musicxml", ScoreText(c.bars()));
   const std::string out = In("out.musicxml"), midi = In("ours.mid");
   // An accelerando over measure 1, the stop tempo from measure 2, where no mark stands.
-  const auto run = Fxhost("run --score " + score + " --select 1 --start q=100 --stop q=110 --after next --out " +
-                          out + " --midi " + midi);
+  const auto run =
+      Fxhost("run --score " + score + " --select 1 --start q=100 --stop q=110 --after next --out " + out +
+             " --midi " + midi);
   ASSERT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_TRUE(Has(run.out, std::string("Playing time with repeats and jumps, measures played ") + c.order + " ("))
+  EXPECT_TRUE(
+      Has(run.out, std::string("Playing time with repeats and jumps, measures played ") + c.order + " ("))
       << run.out;
   EXPECT_TRUE(Has(run.out, std::string(" played: ") + c.before + " before, ")) << run.out;
 
@@ -239,7 +247,9 @@ const PlaybackCase kCases[] = {
        std::vector<Bar> bars(5);
        bars[0].start = Metronome(100);
        bars[1].left = kForward;
-       bars[2].end = "<backup><duration>2</duration></backup><sound tempo=\"150\"/><forward><duration>2</duration></forward>";
+       bars[2].end =
+           "<backup><duration>2</duration></backup><sound "
+           "tempo=\"150\"/><forward><duration>2</duration></forward>";
        bars[2].right = Backward(3);
        return bars;
      },
@@ -283,13 +293,15 @@ const PlaybackCase kCases[] = {
        std::vector<Bar> bars(7);
        bars[0].start = Metronome(100);
        bars[1].start =
-           "<direction placement=\"above\"><direction-type><segno/></direction-type><sound segno=\"segno\"/></direction>\n";
+           "<direction placement=\"above\"><direction-type><segno/></direction-type><sound "
+           "segno=\"segno\"/></direction>\n";
        bars[2].start = Metronome(140);
        bars[3].end = Jump("To Coda", "tocoda=\"coda\"");
        bars[4].start = Metronome(120);
        bars[4].end = Jump("D.S. al Coda", "dalsegno=\"segno\"");
        bars[5].start =
-           "<direction placement=\"above\"><direction-type><coda/></direction-type><sound coda=\"coda\"/></direction>\n";
+           "<direction placement=\"above\"><direction-type><coda/></direction-type><sound "
+           "coda=\"coda\"/></direction>\n";
        return bars;
      },
      "1-5, 2-4, 6-7", "19.09 s"},
@@ -326,8 +338,9 @@ TEST_F(FxhostPlayback, ARegionThatEndsOnARepeatSaysWhatTheOtherPassStartsWith) {
   // 11 measures at q=100 before.
   EXPECT_TRUE(Has(run.out, "  whole score, 7 measures, 11 played: 26.40 s before, ")) << run.out;
   EXPECT_TRUE(Has(run.out, "  region, measure 4 to 5, played 2 times: ")) << run.out;
-  EXPECT_TRUE(Has(run.err, "fxhost: warning: the repeat at the end of measure 5 goes back to measure 2, which "
-                           "then starts at "))
+  EXPECT_TRUE(Has(run.err,
+                  "fxhost: warning: the repeat at the end of measure 5 goes back to measure 2, which "
+                  "then starts at "))
       << run.err;
   EXPECT_TRUE(Has(run.err, "; its first pass starts at 111848 (q=100.0)\n")) << run.err;
 
@@ -347,14 +360,17 @@ TEST_F(FxhostPlayback, ANewRecordOverAPrintedMarkIsNamedAndAllAgreeOnWhatPlays) 
   bars[2].start = Metronome(44, "Andante");
   const std::string score = Write("score.musicxml", ScoreText(bars));
   const std::string out = In("out.json"), midi = In("ours.mid");
-  const auto run = Fxhost("run --score " + score + " --select 1-2 --start q=60 --stop q=90 --after next --out " +
-                          out + " --midi " + midi);
+  const auto run =
+      Fxhost("run --score " + score + " --select 1-2 --start q=60 --stop q=90 --after next --out " + out +
+             " --midi " + midi);
   ASSERT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_TRUE(Has(run.err,
-                  "fxhost: warning: the new tempo record at measure 3 at 0 EDU shadows the printed mark \"Andante, "
-                  "quarter = 44\" of measure 3: playback follows the new record, 100663 (q=90.0), not the mark's "))
+  EXPECT_TRUE(
+      Has(run.err,
+          "fxhost: warning: the new tempo record at measure 3 at 0 EDU shadows the printed mark \"Andante, "
+          "quarter = 44\" of measure 3: playback follows the new record, 100663 (q=90.0), not the mark's "))
       << run.err;
-  EXPECT_TRUE(Has(run.err, "; to keep the mark in force after the region, run with --after last\n")) << run.err;
+  EXPECT_TRUE(Has(run.err, "; to keep the mark in force after the region, run with --after last\n"))
+      << run.err;
 
   // The MIDI plays q=90 from measure 3 (tick 8192), as the report's seconds do, and so does the
   // written score shown again.

@@ -46,7 +46,8 @@ std::string OrderText(const PlayedScore& played, const MeasureNumbers& numbers, 
   const auto& passes = played.Passes();
   for (std::size_t i = 0; i < passes.size() && i < limit; ++i) {
     const PlayedPass& p = passes[i].measures;
-    text += (i == 0 ? "" : ", ") + numbers.Label(p.first) + (p.last == p.first ? "" : "-" + numbers.Label(p.last));
+    text += (i == 0 ? "" : ", ") + numbers.Label(p.first) +
+            (p.last == p.first ? "" : "-" + numbers.Label(p.last));
   }
   if (passes.size() > limit) text += ", ... (" + std::to_string(passes.size()) + " passes)";
   return text;
@@ -83,8 +84,8 @@ void PrintTiming(std::ostream& out, const Document* before, const Document& afte
       times = ", played " + (fewest == most ? std::string() : std::to_string(fewest) + " to ") +
               std::to_string(most) + " times";
     }
-    line("region, measure " + numbers.Label(region->startMeasure) + " to " + numbers.Label(region->endMeasure) +
-             times,
+    line("region, measure " + numbers.Label(region->startMeasure) + " to " +
+             numbers.Label(region->endMeasure) + times,
          from, to);
   }
   if (now.FollowsMarks()) {
@@ -125,15 +126,16 @@ std::vector<std::string> PassTempoWarnings(const Document& score, const EREGION&
       const std::int32_t now = played.TempoAt(passes[k].at);
       if (first != now && ++count <= limit) {
         warnings.push_back(std::string(PassEntryName(pass.entry)) + " at the end of measure " +
-                           numbers.Label(source) + " goes " + (target <= source ? "back " : "") + "to measure " +
-                           numbers.Label(target) + ", which then starts at " + QuarterTempo(now) +
-                           "; its first pass starts at " + QuarterTempo(first));
+                           numbers.Label(source) + " goes " + (target <= source ? "back " : "") +
+                           "to measure " + numbers.Label(target) + ", which then starts at " +
+                           QuarterTempo(now) + "; its first pass starts at " + QuarterTempo(first));
       }
       break;
     }
   }
   if (count > limit) {
-    warnings.push_back("... and " + std::to_string(count - limit) + " more passes that start at another tempo");
+    warnings.push_back("... and " + std::to_string(count - limit) +
+                       " more passes that start at another tempo");
   }
   return warnings;
 }
@@ -155,9 +157,9 @@ std::vector<std::string> ShadowedMarkWarnings(const Document& score, const std::
     const std::optional<std::int32_t> plays = curve.At(at);
     if (!kept || shadow == written.end() || !plays || *plays == mark.realTempo) continue;
     warnings.push_back("the new tempo record at " + Place(numbers, shadow->measure, shadow->position) +
-                       " shadows the printed mark \"" + mark.text + "\" of measure " + numbers.Label(mark.measure) +
-                       ": playback follows the new record, " + QuarterTempo(*plays) + ", not the mark's " +
-                       QuarterTempo(mark.realTempo) +
+                       " shadows the printed mark \"" + mark.text + "\" of measure " +
+                       numbers.Label(mark.measure) + ": playback follows the new record, " +
+                       QuarterTempo(*plays) + ", not the mark's " + QuarterTempo(mark.realTempo) +
                        "; to keep the mark in force after the region, run with --after last");
   }
   return warnings;

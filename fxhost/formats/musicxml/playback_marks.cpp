@@ -66,8 +66,8 @@ void ReadSound(const pugi::xml_node& sound, MeasurePlayback& here, MeasurePlayba
 
 // Walks one measure of a part for its sounds, keeping the time so that a
 // target at the measure's end goes to the next measure.
-void ReadMeasureSounds(const pugi::xml_node& measure, std::optional<Fraction>& divisions, std::int32_t duration,
-                       MeasurePlayback& here, MeasurePlayback* next) {
+void ReadMeasureSounds(const pugi::xml_node& measure, std::optional<Fraction>& divisions,
+                       std::int32_t duration, MeasurePlayback& here, MeasurePlayback* next) {
   Fraction cursor;
   auto step = [&](const pugi::xml_node& holder) {
     const auto value = ParseDecimal(holder.child("duration").child_value());
@@ -75,7 +75,8 @@ void ReadMeasureSounds(const pugi::xml_node& measure, std::optional<Fraction>& d
   };
   for (pugi::xml_node child = measure.first_child(); child; child = child.next_sibling()) {
     if (Named(child, "attributes")) {
-      if (const auto value = ParseDecimal(child.child("divisions").child_value()); value && *value > Fraction()) {
+      if (const auto value = ParseDecimal(child.child("divisions").child_value());
+          value && *value > Fraction()) {
         divisions = *value;
       }
     } else if (Named(child, "note")) {
@@ -129,7 +130,8 @@ PlaybackMarks ReadPlaybackMarks(const SourceScore& source) {
   const std::size_t count = source.measures.size();
   marks.measures.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
-    for (pugi::xml_node barline : source.measures[i].node.children("barline")) ReadBarline(barline, marks.measures[i]);
+    for (pugi::xml_node barline : source.measures[i].node.children("barline"))
+      ReadBarline(barline, marks.measures[i]);
   }
   try {
     for (pugi::xml_node part : source.tree.document_element().children("part")) {
@@ -147,11 +149,13 @@ PlaybackMarks ReadPlaybackMarks(const SourceScore& source) {
   }
   for (const SourceScore::Record& record : source.records) {
     for (const SourceScore::Mark& mark : record.marks) {
-      const pugi::xml_node direction = Named(mark.element, "direction") ? mark.element : mark.element.parent();
+      const pugi::xml_node direction =
+          Named(mark.element, "direction") ? mark.element : mark.element.parent();
       if (!Named(direction, "direction")) continue;
       std::string text = PrintedText(direction);
       if (text.empty()) continue;
-      marks.printedTempos.push_back(PrintedTempoMark{record.measure, record.position, record.realTempo, std::move(text)});
+      marks.printedTempos.push_back(
+          PrintedTempoMark{record.measure, record.position, record.realTempo, std::move(text)});
       break;
     }
   }

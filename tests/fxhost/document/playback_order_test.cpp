@@ -118,7 +118,12 @@ const OrderCase kOrders[] = {
        m[3].daCapo = true;
      },
      "1-2 1 3-4 1 3-5"},
-    {"MarksPastTheScoreAreIgnored", 2, [](auto& m) { m.resize(5); m[4].daCapo = true; }, "1-2"},
+    {"MarksPastTheScoreAreIgnored", 2,
+     [](auto& m) {
+       m.resize(5);
+       m[4].daCapo = true;
+     },
+     "1-2"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Orders, PlaybackOrderTable, testing::ValuesIn(kOrders),

@@ -104,14 +104,14 @@ TEST(MidiFile, RepeatsAreUnrolledWithTheirTimeSignaturesAndTempos) {
   // Measures 1, 2, 1, 2, 3: each pass plays its own records; the time signature changes at every
   // bar where the length does.
   const Entry expected[] = {
-      {0, 1000013, 4},                // measure 1
-      {4096, 1000013, 3},             // measure 2
-      {5120, 500003, 3},              // its second beat: q=120
-      {7168, 500003, 4},              // measure 1 again, 4/4
-      {7168, 1000013, 4},             // and its record: q=60
-      {11264, 1000013, 3},            // measure 2 again
-      {12288, 500003, 3},             // q=120
-      {14336, 500003, 4},             // measure 3
+      {0, 1000013, 4},      // measure 1
+      {4096, 1000013, 3},   // measure 2
+      {5120, 500003, 3},    // its second beat: q=120
+      {7168, 500003, 4},    // measure 1 again, 4/4
+      {7168, 1000013, 4},   // and its record: q=60
+      {11264, 1000013, 3},  // measure 2 again
+      {12288, 500003, 3},   // q=120
+      {14336, 500003, 4},   // measure 3
   };
   int count = 0;
   while (smf_get_tempo_by_number(smf.get(), count) != nullptr) ++count;

@@ -50,18 +50,22 @@ TEST_P(ReadMarks, TheMeasuresSayThis) {
 const MarksCase kMarks[] = {
     {"NoMarks", {"", ""}, {{}, {}}},
     {"RepeatSignsWithAndWithoutTimes",
-     {Barline("left", "<repeat direction=\"forward\"/>"), "|" + Barline("right", "<repeat direction=\"backward\"/>"),
+     {Barline("left", "<repeat direction=\"forward\"/>"),
+      "|" + Barline("right", "<repeat direction=\"backward\"/>"),
       "|" + Barline("right", "<repeat direction=\"backward\" times=\"3\"/>"),
       "|" + Barline("right", "<repeat direction=\"backward\" times=\"100000\"/>")},
      {Marks([](auto& m) { m.repeatForward = true; }), Marks([](auto& m) { m.repeatTimes = 2; }),
-      Marks([](auto& m) { m.repeatTimes = 3; }), Marks([](auto& m) { m.repeatTimes = fxhost::kMaxRepeatTimes; })}},
+      Marks([](auto& m) { m.repeatTimes = 3; }),
+      Marks([](auto& m) { m.repeatTimes = fxhost::kMaxRepeatTimes; })}},
     {"EndingsWithSeveralNumbers",
      {Barline("left", "<ending number=\"1, 2\" type=\"start\"/>"),
       "|" + Barline("right", "<ending number=\"1, 2\" type=\"stop\"/>"),
       Barline("left", "<ending number=\"3\" type=\"start\"/>") + "|" +
           Barline("right", "<ending number=\"3\" type=\"discontinue\"/>")},
-     {Marks([](auto& m) { m.ending = {1, 2}; }), Marks([](auto& m) { m.endingEnds = true; }),
-      Marks([](auto& m) {
+     {Marks([](auto& m) {
+        m.ending = {1, 2};
+      }),
+      Marks([](auto& m) { m.endingEnds = true; }), Marks([](auto& m) {
         m.ending = {3};
         m.endingEnds = true;
       })}},
@@ -73,9 +77,9 @@ const MarksCase kMarks[] = {
       Marks([](auto& m) { m.dalSegno = "s1"; }), Marks([](auto& m) { m.codas = {"c"}; }),
       Marks([](auto& m) { m.fine = true; }), Marks([](auto& m) { m.daCapo = true; })}},
     // A segno written after a measure's last note marks the start of the next measure.
-    {"ASegnoAtAMeasuresEndMarksTheNext",
-     {"|" + Sound("segno=\"s\""), ""},
-     {{}, Marks([](auto& m) { m.segnos = {"s"}; })}},
+    {"ASegnoAtAMeasuresEndMarksTheNext", {"|" + Sound("segno=\"s\""), ""}, {{}, Marks([](auto& m) {
+                                                                              m.segnos = {"s"};
+                                                                            })}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, ReadMarks, testing::ValuesIn(kMarks),
@@ -94,11 +98,11 @@ TEST(ReadMarks, PrintedTempoMarksAreNamedAsPrinted) {
   const std::string hidden =
       "\n      <direction><direction-type><metronome print-object=\"no\"><beat-unit>quarter</beat-unit>"
       "<per-minute>90</per-minute></metronome></direction-type><sound tempo=\"90\"/></direction>";
-  const std::string andante =
-      "\n      <direction><direction-type><words>Andante</words></direction-type>" +
-      Metronome("quarter", 1, "44").substr(std::string("\n      <direction>").size());
+  const std::string andante = "\n      <direction><direction-type><words>Andante</words></direction-type>" +
+                              Metronome("quarter", 1, "44").substr(std::string("\n      <direction>").size());
   const auto imported = fxhost::musicxml::ImportMusicXml(
-      Partwise({{Attributes(1, "4", "4") + andante + Note(4), hidden + Note(4), Sound("tempo=\"70\"") + Note(4)}}),
+      Partwise(
+          {{Attributes(1, "4", "4") + andante + Note(4), hidden + Note(4), Sound("tempo=\"70\"") + Note(4)}}),
       "printed.musicxml");
   ASSERT_TRUE(imported.ok()) << imported.error();
   const auto& printed = imported->document->Playback().printedTempos;
