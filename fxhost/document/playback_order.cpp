@@ -1,6 +1,7 @@
 #include "fxhost/document/playback_order.h"
 
 #include <algorithm>
+#include <map>
 
 namespace fxhost {
 
@@ -30,7 +31,12 @@ class Player {
       : marks_(marks),
         count_(count),
         taken_(static_cast<std::size_t>(count) + 1, 0),
-        jumped_(static_cast<std::size_t>(count) + 1, false) {}
+        jumped_(static_cast<std::size_t>(count) + 1, false) {
+    for (int k = count; k >= 1; --k) {
+      for (const std::string& name : At(k).segnos) segnos_[name] = first_segno_ = k;
+      for (const std::string& name : At(k).codas) codas_[name] = first_coda_ = k;
+    }
+  }
 
   std::vector<PlayedPass> Play();
 
@@ -48,16 +54,13 @@ class Player {
     }
     return count_;
   }
-  // The measure holding the segno (or coda) of that name, else the first one.
+  // The measure holding the segno (or coda) of that name, else the first one;
+  // 0 when there is none.
   int Target(const std::string& name, bool coda) const {
-    int first = 0;
-    for (int k = 1; k <= count_; ++k) {
-      const auto& names = coda ? At(k).codas : At(k).segnos;
-      if (names.empty()) continue;
-      if (std::find(names.begin(), names.end(), name) != names.end()) return k;
-      if (first == 0) first = k;
-    }
-    return first;
+    const auto& targets = coda ? codas_ : segnos_;
+    const auto it = targets.find(name);
+    if (it != targets.end()) return it->second;
+    return targets.empty() ? 0 : (coda ? first_coda_ : first_segno_);
   }
   void Enter(int m) {
     if (passes_.empty() || pending_ || passes_.back().last != m - 1) {
@@ -76,8 +79,10 @@ class Player {
 
   const PlaybackMarks& marks_;
   const int count_;
-  std::vector<int> taken_;    // [m]: times the repeat at m's end has led back
-  std::vector<bool> jumped_;  // [m]: the jump at m's end was taken
+  std::vector<int> taken_;                     // [m]: times the repeat at m's end has led back
+  std::vector<bool> jumped_;                   // [m]: the jump at m's end was taken
+  std::map<std::string, int> segnos_, codas_;  // the first measure of each name
+  int first_segno_ = 0, first_coda_ = 0;
   std::vector<PlayedPass> passes_;
   int next_ = 1;
   PassEntry entry_ = PassEntry::kStart;

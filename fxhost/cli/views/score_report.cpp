@@ -109,6 +109,12 @@ std::vector<std::string> PassTempoWarnings(const Document& score, const EREGION&
   const ScoreTimeline timeline(score);
   const PlayedScore played(score);
   const auto& passes = played.Passes();
+  // The first pass through each measure.
+  std::vector<std::size_t> firstPass(static_cast<std::size_t>(score.MeasureCount()) + 1, passes.size());
+  for (std::size_t j = passes.size(); j-- > 0;) {
+    for (int m = passes[j].measures.first; m <= passes[j].measures.last; ++m)
+      firstPass[static_cast<std::size_t>(m)] = j;
+  }
   std::size_t count = 0;
   for (std::size_t k = 1; k < passes.size(); ++k) {
     const PlayedPass& pass = passes[k].measures;
@@ -119,18 +125,16 @@ std::vector<std::string> PassTempoWarnings(const Document& score, const EREGION&
     if (region.startMeasure > std::max(target, source) || region.endMeasure + 1 < std::min(target, source)) {
       continue;
     }
+    const std::size_t j = firstPass[static_cast<std::size_t>(target)];
+    if (j >= k) continue;
     const std::int64_t start = timeline.MeasureStart(target);
-    for (std::size_t j = 0; j < k; ++j) {
-      if (passes[j].from > start || start >= passes[j].to) continue;
-      const std::int32_t first = played.TempoAt(passes[j].at + start - passes[j].from);
-      const std::int32_t now = played.TempoAt(passes[k].at);
-      if (first != now && ++count <= limit) {
-        warnings.push_back(std::string(PassEntryName(pass.entry)) + " at the end of measure " +
-                           numbers.Label(source) + " goes " + (target <= source ? "back " : "") +
-                           "to measure " + numbers.Label(target) + ", which then starts at " +
-                           QuarterTempo(now) + "; its first pass starts at " + QuarterTempo(first));
-      }
-      break;
+    const std::int32_t first = played.TempoAt(passes[j].at + start - passes[j].from);
+    const std::int32_t now = played.TempoAt(passes[k].at);
+    if (first != now && ++count <= limit) {
+      warnings.push_back(std::string(PassEntryName(pass.entry)) + " at the end of measure " +
+                         numbers.Label(source) + " goes " + (target <= source ? "back " : "") +
+                         "to measure " + numbers.Label(target) + ", which then starts at " +
+                         QuarterTempo(now) + "; its first pass starts at " + QuarterTempo(first));
     }
   }
   if (count > limit) {
