@@ -13,7 +13,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -190,9 +189,10 @@ std::optional<double> SecondsAfter(const std::string& report, const std::string&
   const std::size_t at = report.find(line);
   if (at == std::string::npos) return std::nullopt;
   const std::string rest = report.substr(at, report.find('\n', at) - at);
-  std::smatch match;
-  if (!std::regex_search(rest, match, std::regex(R"(, ([0-9:.]+)( s)? after)"))) return std::nullopt;
-  const std::string text = match[1];
+  const std::size_t from = rest.find(" before, "), to = rest.find(" after");
+  if (from == std::string::npos || to == std::string::npos || to < from) return std::nullopt;
+  std::string text = rest.substr(from + 9, to - from - 9);
+  if (text.size() > 2 && text.compare(text.size() - 2, 2, " s") == 0) text.resize(text.size() - 2);
   const std::size_t colon = text.find(':');
   return colon == std::string::npos
              ? std::stod(text)
