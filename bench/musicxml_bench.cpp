@@ -1,7 +1,8 @@
 // Reading and writing MusicXML, against a bare XML parse of the same file.
 //
 // The file is the corpus's largest score. Counters: x_parse is the time of
-// one import (or export) over the time of pugixml's parse of the same bytes,
+// one import (or export, or both around a run) over the time of pugixml's
+// parse of the same bytes,
 // measured beside it in the same run; MB/s is the file's size over the time.
 #include <chrono>
 #include <fstream>
@@ -11,6 +12,8 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include "fxhost/document/score_timing.h"
+#include "fxhost/formats/midi/midi_file.h"
 #include "fxhost/formats/musicxml/musicxml_score.h"
 
 namespace {
@@ -137,6 +140,38 @@ void BM_ExportMetronomeInEveryMeasure(benchmark::State& state) {
   state.counters["us/measure"] = total / static_cast<double>(state.iterations()) / measures * 1e6;
 }
 BENCHMARK(BM_ExportMetronomeInEveryMeasure)->Arg(4000)->Arg(32000)->Unit(benchmark::kMillisecond);
+// What a run over the whole score does with the file: import, an accelerando
+// (a record every 256 EDU), the playing time and MIDI tempo map as played
+// with its repeats, and the export.
+void BM_ImportRunExport(benchmark::State& state) {
+  double total = 0;
+  std::size_t records = 0;
+  for (auto _ : state) {
+    total += Seconds(
+        [&] {
+          auto score = fxhost::musicxml::ImportMusicXml(Bytes(), kFile);
+          if (!score.ok()) return;
+          fxhost::Document& document = *score->document;
+          document.ClearTempoRecords();
+          std::int32_t tempo = 67108;
+          for (int m = 1; m <= document.MeasureCount(); ++m) {
+            for (std::int32_t p = 0; p < document.MeasureDuration(m); p += 256, tempo += 50) {
+              document.InsertTempoRecord(static_cast<std::uint16_t>(m), -1, EDTTempo{p, tempo, 1000});
+            }
+          }
+          const fxhost::PlayedScore played(document);
+          benchmark::DoNotOptimize(played.PlayedSeconds(0, played.Length()));
+          benchmark::DoNotOptimize(fxhost::TempoMapMidi(document));
+          benchmark::DoNotOptimize(fxhost::musicxml::ExportMusicXml(*score->source, document, false));
+          records = document.TotalTempoRecordCount();
+        },
+        1);
+  }
+  if (records == 0) state.SkipWithError(("cannot import " + kFile).c_str());
+  Report(state, total / static_cast<double>(state.iterations()));
+  state.counters["records"] = static_cast<double>(records);
+}
+BENCHMARK(BM_ImportRunExport)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

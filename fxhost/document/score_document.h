@@ -24,6 +24,7 @@
 #include "fxhost/base/export.h"
 #include "fxhost/document/entry_store.h"
 #include "fxhost/document/layout_model.h"
+#include "fxhost/document/playback_order.h"
 #include "fxhost/document/record_store.h"
 
 namespace fxhost {
@@ -108,6 +109,9 @@ class FXHOST_API Document {
   // The entries of each staff slot's measures.
   EntryStore& Entries() { return entries_; }
   const EntryStore& Entries() const { return entries_; }
+  // What the score's repeats, endings and jumps say, and its printed tempo marks.
+  const PlaybackMarks& Playback() const { return playback_; }
+  void SetPlayback(PlaybackMarks marks) { playback_ = std::move(marks); }
 
  private:
   std::vector<EDTTempo>* MutableRecords(std::uint16_t owner);
@@ -125,6 +129,7 @@ class FXHOST_API Document {
   mutable int default_layout_measures_ = -1;
   RecordStore records_;
   EntryStore entries_;
+  PlaybackMarks playback_;
 };
 
 }  // namespace fxhost

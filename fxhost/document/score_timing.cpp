@@ -69,4 +69,96 @@ double TempoCurve::Seconds(std::int64_t from, std::int64_t to) const {
   return seconds + SecondsOf(to - at, tempo);
 }
 
+PlayedScore::PlayedScore(const Document& score) {
+  const ScoreTimeline timeline(score);
+  const TempoCurve curve(score, timeline);
+  // The record that plays at each place: the last of those there.
+  std::vector<std::pair<std::int64_t, std::int32_t>> records;
+  for (const auto& step : curve.Steps()) {
+    if (!records.empty() && records.back().first == step.first) records.pop_back();
+    records.push_back(step);
+  }
+  // An ending that leads back gives back, on its last 2 EDU (MuseScore: its
+  // last 480th of a quarter), the tempo that held where it began, so that
+  // the next pass starts as the one before it did.
+  constexpr std::int64_t kGiveBack = 2;
+  for (const PlayedPass& measures : PlaybackOrder(score.Playback(), score.MeasureCount())) {
+    Pass pass{measures, timeline.MeasureStart(measures.first), timeline.MeasureStart(measures.last + 1),
+              length_};
+    auto record = std::lower_bound(records.begin(), records.end(), pass.from,
+                                   [](const auto& r, std::int64_t at) { return r.first < at; });
+    for (; record != records.end() && record->first < pass.to; ++record) {
+      steps_.emplace_back(pass.at + record->first - pass.from, record->second);
+    }
+    if (measures.endingFirst != 0) {
+      const std::int64_t back = pass.at + (pass.to - pass.from) - kGiveBack;
+      const std::int32_t held =
+          curve.At(timeline.MeasureStart(measures.endingFirst) - 1).value_or(kDefaultRealTempo);
+      if (back > pass.at && (steps_.empty() || steps_.back().first < back) && TempoAt(back) != held) {
+        steps_.emplace_back(back, held);
+      }
+    }
+    length_ += pass.to - pass.from;
+    passes_.push_back(pass);
+  }
+}
+
+int PlayedScore::PlayedMeasures() const {
+  int count = 0;
+  for (const Pass& pass : passes_) count += pass.measures.last - pass.measures.first + 1;
+  return count;
+}
+
+std::int32_t PlayedScore::TempoAt(std::int64_t played) const {
+  auto after = std::upper_bound(steps_.begin(), steps_.end(), played,
+                                [](std::int64_t at, const auto& step) { return at < step.first; });
+  return after == steps_.begin() ? kDefaultRealTempo : std::prev(after)->second;
+}
+
+double PlayedScore::PlayedSeconds(std::int64_t from, std::int64_t to) const {
+  double seconds = 0;
+  std::int64_t at = from;
+  std::int32_t tempo = TempoAt(from);
+  auto next = std::upper_bound(steps_.begin(), steps_.end(), from,
+                               [](std::int64_t x, const auto& step) { return x < step.first; });
+  for (; next != steps_.end() && next->first < to; ++next) {
+    seconds += SecondsOf(next->first - at, tempo);
+    at = next->first;
+    tempo = next->second;
+  }
+  return seconds + SecondsOf(to - at, tempo);
+}
+
+double PlayedScore::Seconds(std::int64_t from, std::int64_t to) const {
+  double seconds = 0;
+  for (const Pass& pass : passes_) {
+    const std::int64_t lo = std::max(from, pass.from), hi = std::min(to, pass.to);
+    if (lo < hi) seconds += PlayedSeconds(pass.at + lo - pass.from, pass.at + hi - pass.from);
+  }
+  return seconds;
+}
+
+std::pair<int, int> PlayedScore::PassesThrough(std::int64_t from, std::int64_t to) const {
+  if (from >= to) return {0, 0};
+  // +1 where a pass starts to cover the stretch, -1 where it stops.
+  std::vector<std::pair<std::int64_t, int>> edges{{from, 0}, {to, 0}};
+  for (const Pass& pass : passes_) {
+    const std::int64_t lo = std::max(from, pass.from), hi = std::min(to, pass.to);
+    if (lo < hi) {
+      edges.emplace_back(lo, 1);
+      edges.emplace_back(hi, -1);
+    }
+  }
+  std::sort(edges.begin(), edges.end());
+  int covered = 0, fewest = -1, most = 0;
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    covered += edges[i].second;
+    const bool last = i + 1 == edges.size() || edges[i + 1].first != edges[i].first;
+    if (!last || edges[i].first >= to) continue;
+    fewest = fewest < 0 ? covered : std::min(fewest, covered);
+    most = std::max(most, covered);
+  }
+  return {std::max(fewest, 0), most};
+}
+
 }  // namespace fxhost

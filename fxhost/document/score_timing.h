@@ -6,6 +6,11 @@
 // the one with the later index wins, as playback meets it last. Before the
 // first record playback takes a quarter at 120 per minute, as MIDI files and
 // MusicXML players do.
+//
+// Played in order (PlayedScore), the score's repeats and jumps are followed
+// (playback_order.h): each pass plays the records of its stretch, and a pass
+// that starts where no record stands goes on at the tempo last played, as a
+// performer does and as MIDI files that unroll repeats play.
 #ifndef FXHOST_DOCUMENT_SCORE_TIMING_H
 #define FXHOST_DOCUMENT_SCORE_TIMING_H
 
@@ -17,6 +22,7 @@
 #include "frame/host/fx_types.h"
 #include "fxhost/base/export.h"
 #include "fxhost/document/real_tempo.h"
+#include "fxhost/document/playback_order.h"
 #include "fxhost/document/score_document.h"
 
 namespace fxhost {
@@ -55,6 +61,44 @@ class FXHOST_API TempoCurve {
 
  private:
   std::vector<std::pair<std::int64_t, std::int32_t>> steps_;
+};
+
+// The score as it is played, repeats and jumps followed: its passes through
+// the time line, in order, and the tempo along the played time line (EDU
+// from the start of the performance).
+class FXHOST_API PlayedScore {
+ public:
+  explicit PlayedScore(const Document& score);
+
+  struct Pass {
+    PlayedPass measures;
+    std::int64_t from = 0, to = 0;  // the stretch of the score's time line it plays
+    std::int64_t at = 0;            // where it starts on the played time line
+  };
+  const std::vector<Pass>& Passes() const { return passes_; }
+  // Whether the order is anything but once straight through.
+  bool FollowsMarks() const { return passes_.size() > 1; }
+  // Measures played in all.
+  int PlayedMeasures() const;
+  // EDU played in all.
+  std::int64_t Length() const { return length_; }
+  // Tempo changes as (played position, tempo), one a position: the one that
+  // plays. Records after the score's end never play and are not here.
+  const std::vector<std::pair<std::int64_t, std::int32_t>>& Steps() const { return steps_; }
+  // The tempo in force at a played position (q=120 before the first record).
+  std::int32_t TempoAt(std::int64_t played) const;
+  // Seconds between two played positions (from <= to).
+  double PlayedSeconds(std::int64_t from, std::int64_t to) const;
+  // Seconds of every pass through a stretch of the score (from <= to).
+  double Seconds(std::int64_t from, std::int64_t to) const;
+  // How often the stretch is played: the fewest and the most passes through
+  // any point of it (0, 0 for an empty stretch).
+  std::pair<int, int> PassesThrough(std::int64_t from, std::int64_t to) const;
+
+ private:
+  std::vector<Pass> passes_;
+  std::vector<std::pair<std::int64_t, std::int32_t>> steps_;
+  std::int64_t length_ = 0;
 };
 
 // The beat a measure of this length is counted in when its time signature is

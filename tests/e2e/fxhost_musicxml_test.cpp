@@ -99,29 +99,21 @@ int InForce(const std::vector<std::pair<double, int>>& map, double quarter) {
 
 // Each tempo change of one map inside the score is the tempo in force at that
 // place in the other, within 0.05% (the other rounded it to its own ticks).
+// MuseScore counts 480 ticks a quarter: the tempo that an ending gives back
+// one of its ticks before the ending's end lands within one of our ticks
+// (1024 a quarter) of ours, so the other map may change one of our ticks later.
 void ExpectSameTempo(const std::vector<std::pair<double, int>>& a,
                      const std::vector<std::pair<double, int>>& b, double scoreQuarters,
                      const std::string& what) {
   for (const auto& [at, us] : a) {
     if (at >= scoreQuarters) continue;
     const int other = InForce(b, at);
-    EXPECT_NEAR(other, us, us * 0.0005) << what << " at quarter " << at;
+    if (std::abs(other - us) <= us * 0.0005) continue;
+    EXPECT_NEAR(InForce(b, at + 1.0 / 1024), us, us * 0.0005) << what << " at quarter " << at;
   }
 }
 
 // ---- the corpus ----------------------------------------------------------
-
-// The text without its <repeat .../> and <ending .../> elements.
-std::string WithoutRepeats(std::string text) {
-  for (const char* tag : {"<repeat ", "<ending "}) {
-    for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at)) {
-      const std::size_t end = text.find("/>", at);
-      if (end == std::string::npos) break;
-      text.erase(at, end + 2 - at);
-    }
-  }
-  return text;
-}
 
 class CorpusRun : public FxhostMusicXml, public testing::WithParamInterface<const char*> {};
 
@@ -150,8 +142,10 @@ TEST_P(CorpusRun, AnAccelerandoExportsMusicXmlThatReadsBackValidatesAndPlaysAsWr
   EXPECT_EQ(again["measures"], after["measures"]);
   EXPECT_EQ(RecordsByMeasure(again), RecordsByMeasure(after));
 
-  double quarters = 0;
-  for (const json& m : after["measures"]) quarters += m.get<double>() / 1024;
+  // Played with repeats, the tempo maps run as long as the MIDI file.
+  std::unique_ptr<smf_t, SmfDeleter> ourFile(smf_load(midi.c_str()));
+  ASSERT_TRUE(ourFile);
+  const double quarters = static_cast<double>(smf_get_length_pulses(ourFile.get())) / ourFile->ppqn;
 
   // The MIDI tempo map holds the records at their EDU (1024 ticks a quarter).
   const auto ours = TempoMap(midi);
@@ -174,15 +168,11 @@ TEST_P(CorpusRun, AnAccelerandoExportsMusicXmlThatReadsBackValidatesAndPlaysAsWr
   fs::create_directories(dir_ / "runtime");
   fs::permissions(dir_ / "runtime", fs::perms::owner_all);
   std::ofstream(dir_ / "config/MuseScore/MuseScore3.ini") << "[io]\nmidi\\expandRepeats=false\n";
-  // MuseScore's tempo track follows playback, repeats unrolled, whatever its
-  // settings say; the copy it plays has no repeats, so that its tempo map
-  // follows the measures in the order they are written.
-  std::ifstream exported(out, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(exported)), std::istreambuf_iterator<char>());
-  const std::string linear = Write("linear.musicxml", WithoutRepeats(text));
+  // MuseScore's tempo track follows playback, repeats and jumps unrolled
+  // whatever its settings say, and so does ours.
   const std::string played = In("musescore.mid");
   const auto musescore = Run("XDG_CONFIG_HOME=" + In("config") + " XDG_RUNTIME_DIR=" + In("runtime") +
-                             " QT_QPA_PLATFORM=offscreen timeout 120 mscore3 -o " + played + " " + linear);
+                             " QT_QPA_PLATFORM=offscreen timeout 120 mscore3 -o " + played + " " + out);
   ASSERT_EQ(musescore.exit_code, 0) << musescore.err;
   const auto theirs = TempoMap(played);
   ASSERT_FALSE(theirs.empty()) << musescore.err;

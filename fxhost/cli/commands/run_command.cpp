@@ -361,6 +361,10 @@ void RunContext::Show(std::ostream& log, const RunOptions& options, const std::o
   log << "\n";
   PrintTiming(log, &invocation.before, score, region, score_.numbers);
   PrintWarnings(err_, SharedPlaceWarnings(score, score_.numbers));
+  std::vector<TempoPlace> written;
+  for (const TempoRow& row : invocation.change.written) written.push_back({row.measure, row.position});
+  PrintWarnings(err_, ShadowedMarkWarnings(score, written, score_.numbers));
+  if (region) PrintWarnings(err_, PassTempoWarnings(score, *region, score_.numbers));
   PrintWarnings(err_, RefusedRecordWarnings(RefusedTempoRecords(), score_.numbers));
 }
 

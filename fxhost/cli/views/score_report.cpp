@@ -1,5 +1,6 @@
 #include "fxhost/cli/views/score_report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -39,12 +40,25 @@ std::string DurationText(double seconds) {
   return text;
 }
 
+// The passes as measure ranges, "1-8, 5-8, 9-16", at most `limit` of them.
+std::string OrderText(const PlayedScore& played, const MeasureNumbers& numbers, std::size_t limit = 12) {
+  std::string text;
+  const auto& passes = played.Passes();
+  for (std::size_t i = 0; i < passes.size() && i < limit; ++i) {
+    const PlayedPass& p = passes[i].measures;
+    text += (i == 0 ? "" : ", ") + numbers.Label(p.first) +
+            (p.last == p.first ? "" : "-" + numbers.Label(p.last));
+  }
+  if (passes.size() > limit) text += ", ... (" + std::to_string(passes.size()) + " passes)";
+  return text;
+}
+
 void PrintTiming(std::ostream& out, const Document* before, const Document& after,
                  const std::optional<EREGION>& region, const MeasureNumbers& numbers) {
   const ScoreTimeline timeline(after);
-  const TempoCurve now(after, timeline);
-  std::optional<TempoCurve> then;
-  if (before != nullptr) then.emplace(*before, ScoreTimeline(*before));
+  const PlayedScore now(after);
+  std::optional<PlayedScore> then;
+  if (before != nullptr) then.emplace(*before);
   auto line = [&](const std::string& what, std::int64_t from, std::int64_t to) {
     const double seconds = now.Seconds(from, to);
     out << "  " << what << ": ";
@@ -56,14 +70,103 @@ void PrintTiming(std::ostream& out, const Document* before, const Document& afte
       out << DurationText(seconds) << "\n";
     }
   };
-  out << "Playing time (each tempo record holds until the next; q=120 before the first):\n";
+  if (now.FollowsMarks()) {
+    out << "Playing time with repeats and jumps, measures played " << OrderText(now, numbers)
+        << " (each tempo record holds until the next; q=120 before the first):\n";
+  } else {
+    out << "Playing time (each tempo record holds until the next; q=120 before the first):\n";
+  }
   if (region) {
     const auto [from, to] = timeline.Span(*region);
-    line(
-        "region, measure " + numbers.Label(region->startMeasure) + " to " + numbers.Label(region->endMeasure),
-        from, to);
+    const auto [fewest, most] = now.PassesThrough(from, to);
+    std::string times;
+    if (most > 1) {
+      times = ", played " + (fewest == most ? std::string() : std::to_string(fewest) + " to ") +
+              std::to_string(most) + " times";
+    }
+    line("region, measure " + numbers.Label(region->startMeasure) + " to " +
+             numbers.Label(region->endMeasure) + times,
+         from, to);
   }
-  line("whole score, " + std::to_string(after.MeasureCount()) + " measures", 0, timeline.End());
+  if (now.FollowsMarks()) {
+    out << "  whole score, " << after.MeasureCount() << " measures, " << now.PlayedMeasures() << " played: ";
+    const double seconds = now.PlayedSeconds(0, now.Length());
+    if (then) {
+      const double earlier = then->PlayedSeconds(0, then->Length());
+      out << DurationText(earlier) << " before, " << DurationText(seconds) << " after ("
+          << Change(earlier, seconds) << ")\n";
+    } else {
+      out << DurationText(seconds) << "\n";
+    }
+  } else {
+    line("whole score, " + std::to_string(after.MeasureCount()) + " measures", 0, timeline.End());
+  }
+}
+
+std::vector<std::string> PassTempoWarnings(const Document& score, const EREGION& region,
+                                           const MeasureNumbers& numbers, std::size_t limit) {
+  std::vector<std::string> warnings;
+  const ScoreTimeline timeline(score);
+  const PlayedScore played(score);
+  const auto& passes = played.Passes();
+  // The first pass through each measure.
+  std::vector<std::size_t> firstPass(static_cast<std::size_t>(score.MeasureCount()) + 1, passes.size());
+  for (std::size_t j = passes.size(); j-- > 0;) {
+    for (int m = passes[j].measures.first; m <= passes[j].measures.last; ++m)
+      firstPass[static_cast<std::size_t>(m)] = j;
+  }
+  std::size_t count = 0;
+  for (std::size_t k = 1; k < passes.size(); ++k) {
+    const PlayedPass& pass = passes[k].measures;
+    if (pass.entry == PassEntry::kSkippedEnding) continue;
+    const int target = pass.first, source = pass.from;
+    // The region, with the place just after it where a closing record goes,
+    // against the stretch between the jump and where it lands.
+    if (region.startMeasure > std::max(target, source) || region.endMeasure + 1 < std::min(target, source)) {
+      continue;
+    }
+    const std::size_t j = firstPass[static_cast<std::size_t>(target)];
+    if (j >= k) continue;
+    const std::int64_t start = timeline.MeasureStart(target);
+    const std::int32_t first = played.TempoAt(passes[j].at + start - passes[j].from);
+    const std::int32_t now = played.TempoAt(passes[k].at);
+    if (first != now && ++count <= limit) {
+      warnings.push_back(std::string(PassEntryName(pass.entry)) + " at the end of measure " +
+                         numbers.Label(source) + " goes " + (target <= source ? "back " : "") +
+                         "to measure " + numbers.Label(target) + ", which then starts at " +
+                         QuarterTempo(now) + "; its first pass starts at " + QuarterTempo(first));
+    }
+  }
+  if (count > limit) {
+    warnings.push_back("... and " + std::to_string(count - limit) +
+                       " more passes that start at another tempo");
+  }
+  return warnings;
+}
+
+std::vector<std::string> ShadowedMarkWarnings(const Document& score, const std::vector<TempoPlace>& written,
+                                              const MeasureNumbers& numbers) {
+  std::vector<std::string> warnings;
+  const ScoreTimeline timeline(score);
+  const TempoCurve curve(score, timeline);
+  for (const PrintedTempoMark& mark : score.Playback().printedTempos) {
+    const auto records = score.TempoRecords(static_cast<std::uint16_t>(mark.measure));
+    const bool kept = std::any_of(records.begin(), records.end(), [&](const EDTTempo& r) {
+      return r.position == mark.position && r.realTempo == mark.realTempo;
+    });
+    const std::int64_t at = timeline.At(mark.measure, mark.position);
+    const auto shadow = std::find_if(written.begin(), written.end(), [&](const TempoPlace& w) {
+      return timeline.At(w.measure, w.position) == at;
+    });
+    const std::optional<std::int32_t> plays = curve.At(at);
+    if (!kept || shadow == written.end() || !plays || *plays == mark.realTempo) continue;
+    warnings.push_back("the new tempo record at " + Place(numbers, shadow->measure, shadow->position) +
+                       " shadows the printed mark \"" + mark.text + "\" of measure " +
+                       numbers.Label(mark.measure) + ": playback follows the new record, " +
+                       QuarterTempo(*plays) + ", not the mark's " + QuarterTempo(mark.realTempo) +
+                       "; to keep the mark in force after the region, run with --after last");
+  }
+  return warnings;
 }
 
 std::vector<std::string> SharedPlaceWarnings(const Document& score, const MeasureNumbers& numbers,

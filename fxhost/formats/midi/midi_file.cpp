@@ -73,22 +73,18 @@ std::string TempoData(std::int64_t microseconds) {
 MidiTempoMap TempoMapMidi(const Document& score) {
   MidiTempoMap map;
   const ScoreTimeline timeline(score);
-  const TempoCurve curve(score, timeline);
+  const PlayedScore played(score);
   TrackWriter track;
   track.Meta(0, 0x03, "Tempo map");
 
-  // Time signatures and tempo changes in time order; at one tick the time
-  // signature first, as sequencers expect.
+  // Measures as they are played, repeats unrolled: time signatures and tempo
+  // changes in time order; at one tick the time signature first, as
+  // sequencers expect.
   std::optional<std::pair<int, int>> signature;
-  auto steps = curve.Steps().begin();
-  for (int m = 1; m <= score.MeasureCount() + 1; ++m) {
-    const std::int64_t start = timeline.MeasureStart(m);
-    const bool last = m > score.MeasureCount();
-    for (; steps != curve.Steps().end() && steps->first < start; ++steps) {
-      // Only the last record at a place counts.
-      const auto next = std::next(steps);
-      if (next != curve.Steps().end() && next->first == steps->first) continue;
-      if (steps->first < 0 || steps->second <= 0) continue;
+  auto steps = played.Steps().begin();
+  auto tempoBefore = [&](std::int64_t end) {
+    for (; steps != played.Steps().end() && steps->first < end; ++steps) {
+      if (steps->second <= 0) continue;
       std::int64_t microseconds = MicrosecondsPerQuarter(steps->second);
       if (microseconds > kMaxMicroseconds) {
         map.warnings.push_back("the tempo at EDU " + std::to_string(steps->first) +
@@ -98,17 +94,23 @@ MidiTempoMap TempoMapMidi(const Document& score) {
       }
       track.Meta(steps->first, 0x51, TempoData(std::max<std::int64_t>(microseconds, 1)));
     }
-    if (last) break;
-    const auto own = TimeSignature(score.MeasureDuration(m));
-    if (own && own != signature) {
-      // numerator, denominator as a power of two, 24 MIDI clocks a click, 8 32nds a quarter
-      track.Meta(start, 0x58,
-                 {static_cast<char>(own->first), static_cast<char>(own->second), static_cast<char>(24),
-                  static_cast<char>(8)});
-      signature = own;
+  };
+  for (const PlayedScore::Pass& pass : played.Passes()) {
+    for (int m = pass.measures.first; m <= pass.measures.last; ++m) {
+      const std::int64_t start = pass.at + timeline.MeasureStart(m) - pass.from;
+      tempoBefore(start);
+      const auto own = TimeSignature(score.MeasureDuration(m));
+      if (own && own != signature) {
+        // numerator, denominator as a power of two, 24 MIDI clocks a click, 8 32nds a quarter
+        track.Meta(start, 0x58,
+                   {static_cast<char>(own->first), static_cast<char>(own->second), static_cast<char>(24),
+                    static_cast<char>(8)});
+        signature = own;
+      }
     }
   }
-  track.Meta(timeline.End(), 0x2F, "");
+  tempoBefore(played.Length());
+  track.Meta(played.Length(), 0x2F, "");
 
   std::string file = "MThd";
   TrackWriter::Append32(file, 6);

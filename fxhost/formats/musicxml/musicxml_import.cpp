@@ -8,6 +8,7 @@
 #include "fxhost/formats/musicxml/layout_import.h"
 #include "fxhost/formats/musicxml/musicxml_score.h"
 #include "fxhost/formats/musicxml/mxl_archive.h"
+#include "fxhost/formats/musicxml/playback_marks.h"
 #include "fxhost/formats/musicxml/source_score.h"
 #include "fxhost/formats/musicxml/tempo_value.h"
 #include "fxhost/formats/musicxml/warning_list.h"
@@ -624,6 +625,7 @@ Result<ImportedScore> ImportMusicXml(std::string_view bytes, const std::string& 
     importer.Run();
     imported.document = importer.MakeDocument();
     ImportLayout(s, *imported.document, imported.warnings);
+    imported.document->SetPlayback(ReadPlaybackMarks(s));
     imported.beatLengths = importer.BeatLengths();
   } catch (const Refusal& refusal) {
     return Fail(textName + ": " + refusal.place + ": " + refusal.what);

@@ -89,6 +89,49 @@ TEST(MidiFile, ClampsATempoTooSlowForMidi) {
   EXPECT_EQ(smf_get_tempo_by_number(smf.get(), 0)->microseconds_per_quarter_note, 0xFFFFFF);
 }
 
+TEST(MidiFile, RepeatsAreUnrolledWithTheirTimeSignaturesAndTempos) {
+  // 4/4 at q=60, 3/4 at q=120 from measure 2's second beat, repeated back to the start; 4/4 again.
+  Document score({4096, 3072, 4096});
+  Add(score, 1, 0, 67108);
+  Add(score, 2, 1024, 134217);
+  fxhost::PlaybackMarks marks;
+  marks.measures.resize(3);
+  marks.measures[1].repeatTimes = 2;
+  score.SetPlayback(marks);
+  const Smf smf = Load(fxhost::TempoMapMidi(score).bytes);
+  ASSERT_TRUE(smf);
+  struct Entry {
+    int tick, microseconds, numerator;
+  };
+  // Measures 1, 2, 1, 2, 3: each pass plays its own records; the time signature changes at every
+  // bar where the length does.
+  const Entry expected[] = {
+      {0, 1000013, 4},      // measure 1
+      {4096, 1000013, 3},   // measure 2
+      {5120, 500003, 3},    // its second beat: q=120
+      {7168, 500003, 4},    // measure 1 again, 4/4
+      {7168, 1000013, 4},   // and its record: q=60
+      {11264, 1000013, 3},  // measure 2 again
+      {12288, 500003, 3},   // q=120
+      {14336, 500003, 4},   // measure 3
+  };
+  int count = 0;
+  while (smf_get_tempo_by_number(smf.get(), count) != nullptr) ++count;
+  // libsmf keeps one entry a tick: the two at 7168 are one.
+  ASSERT_EQ(count, 7);
+  for (int i = 0, e = 0; i < count; ++i, ++e) {
+    if (e == 3) ++e;
+    const smf_tempo_t* tempo = smf_get_tempo_by_number(smf.get(), i);
+    EXPECT_EQ(tempo->time_pulses, expected[e].tick) << i;
+    EXPECT_EQ(tempo->microseconds_per_quarter_note, expected[e].microseconds) << i;
+    EXPECT_EQ(tempo->numerator, expected[e].numerator) << i;
+  }
+  // As long as the played score: measure 1 twice at q=60 (8 s); measure 2 twice, a beat at q=60
+  // and two at q=120 (2 s each time); measure 3 at q=120 (2 s).
+  EXPECT_NEAR(smf_get_length_seconds(smf.get()), 8 + 2 * (1 + 1) + 2, 1e-3);
+  EXPECT_NEAR(smf_get_length_seconds(smf.get()), fxhost::PlayedScore(score).PlayedSeconds(0, 18432), 1e-4);
+}
+
 }  // namespace
 
 namespace {
