@@ -21,8 +21,8 @@
 
 #include "frame/host/fx_types.h"
 #include "fxhost/base/export.h"
-#include "fxhost/document/real_tempo.h"
 #include "fxhost/document/playback_order.h"
+#include "fxhost/document/real_tempo.h"
 #include "fxhost/document/score_document.h"
 
 namespace fxhost {
@@ -106,7 +106,6 @@ class FXHOST_API PlayedScore {
 // eighth, a sixteenth, and so on down to a 64th; 0 when none divides it (a
 // tuplet-length measure) or the length is not positive.
 FXHOST_API std::int32_t BeatLengthOf(std::int32_t measureLength);
-
 
 }  // namespace fxhost
 

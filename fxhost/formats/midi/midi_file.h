@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "fxhost/base/export.h"
-#include "fxhost/document/real_tempo.h"
 #include "fxhost/base/result.h"
+#include "fxhost/document/real_tempo.h"
 #include "fxhost/document/score_document.h"
 
 namespace fxhost {
@@ -35,7 +35,6 @@ struct FXHOST_API MidiTempoMap {
 };
 
 FXHOST_API MidiTempoMap TempoMapMidi(const Document& score);
-
 
 }  // namespace fxhost
 

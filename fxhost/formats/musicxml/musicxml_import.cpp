@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "fxhost/base/file_io.h"
+#include "fxhost/base/terminal_text.h"
 #include "fxhost/formats/musicxml/content_probe.h"
 #include "fxhost/formats/musicxml/layout_import.h"
 #include "fxhost/formats/musicxml/musicxml_score.h"
@@ -12,7 +13,6 @@
 #include "fxhost/formats/musicxml/source_score.h"
 #include "fxhost/formats/musicxml/tempo_value.h"
 #include "fxhost/formats/musicxml/warning_list.h"
-#include "fxhost/base/terminal_text.h"
 
 namespace fxhost::musicxml {
 

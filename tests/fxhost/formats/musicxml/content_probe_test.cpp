@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "fxhost/formats/musicxml/mxl_archive.h"
 #include "fxhost/base/terminal_text.h"
+#include "fxhost/formats/musicxml/mxl_archive.h"
 
 namespace {
 
