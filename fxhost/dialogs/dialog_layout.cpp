@@ -159,12 +159,12 @@ void ReadWindow(const json& root, DialogLayout& layout) {
 
 // A control lies inside the content area and overlaps none placed before it.
 void CheckPlace(const ControlSpec& control, const std::string& at, const DialogLayout& layout) {
-  const double content_height = layout.height - appkit::kTitleBarHeight;
+  const double contentHeight = layout.height - appkit::kTitleBarHeight;
   const LayoutFrame& f = control.frame;
-  if (f.left < 0 || f.top < 0 || f.left + f.width > layout.width || f.top + f.height > content_height) {
+  if (f.left < 0 || f.top < 0 || f.left + f.width > layout.width || f.top + f.height > contentHeight) {
     throw Refusal{Child(at, "frame"), "control " + std::to_string(control.id) + " at " + FrameText(f) +
                                           " lies outside the content area of " + Points(layout.width) +
-                                          " x " + Points(content_height) + " points"};
+                                          " x " + Points(contentHeight) + " points"};
   }
   for (std::size_t j = 0; j < layout.controls.size(); ++j) {
     const ControlSpec& other = layout.controls[j];
@@ -178,11 +178,11 @@ void CheckPlace(const ControlSpec& control, const std::string& at, const DialogL
 void ReadControls(const json& controls, DialogLayout& layout) {
   if (!controls.is_array())
     throw Refusal{"/controls", "expected an array of controls, found " + Describe(controls)};
-  std::map<short, std::size_t> index_of;  // id -> position in the list
+  std::map<short, std::size_t> indexOf;  // id -> position in the list
   for (std::size_t i = 0; i < controls.size(); ++i) {
     const std::string at = Child("/controls", i);
     ControlSpec control = ReadControl(controls[i], at);
-    const auto [it, inserted] = index_of.emplace(control.id, i);
+    const auto [it, inserted] = indexOf.emplace(control.id, i);
     if (!inserted) {
       throw Refusal{Child(at, "id"), "control id " + std::to_string(control.id) + " is taken by /controls/" +
                                          std::to_string(it->second)};
@@ -194,7 +194,7 @@ void ReadControls(const json& controls, DialogLayout& layout) {
 
 // Arrows need their field; a field has at most one pair of arrows.
 void CheckArrows(const DialogLayout& layout) {
-  std::map<short, short> arrows_of;
+  std::map<short, short> arrowsOf;
   for (std::size_t i = 0; i < layout.controls.size(); ++i) {
     const ControlSpec& control = layout.controls[i];
     if (control.kind != ControlKind::kArrows) continue;
@@ -204,7 +204,7 @@ void CheckArrows(const DialogLayout& layout) {
       throw Refusal{at, "arrows " + std::to_string(control.id) + " step control " +
                             std::to_string(control.field) + ", which is not a number field of this dialog"};
     }
-    const auto [it, inserted] = arrows_of.emplace(control.field, control.id);
+    const auto [it, inserted] = arrowsOf.emplace(control.field, control.id);
     if (!inserted) {
       throw Refusal{at, "number field " + std::to_string(control.field) + " already has the arrows " +
                             std::to_string(it->second)};
@@ -236,7 +236,7 @@ struct BuiltIns {
 };
 
 const BuiltIns& LoadBuiltIns() {
-  static const BuiltIns* built_ins = [] {
+  static const BuiltIns* builtIns = [] {
     auto* loaded = new BuiltIns;  // never destroyed: layouts may be asked for during shutdown
     for (const EmbeddedResource& resource : DialogResources()) {
       Result<DialogLayout> layout = ParseDialogLayout(resource.text, std::string(resource.name));
@@ -257,7 +257,7 @@ const BuiltIns& LoadBuiltIns() {
     }
     return loaded;
   }();
-  return *built_ins;
+  return *builtIns;
 }
 
 }  // namespace
@@ -296,9 +296,9 @@ Result<DialogLayout> ParseDialogLayout(std::string_view text, const std::string&
 }
 
 const DialogLayout* FindDialogLayout(short id) {
-  const BuiltIns& built_ins = LoadBuiltIns();
-  const auto it = built_ins.layouts.find(id);
-  return it != built_ins.layouts.end() ? &it->second : nullptr;
+  const BuiltIns& builtIns = LoadBuiltIns();
+  const auto it = builtIns.layouts.find(id);
+  return it != builtIns.layouts.end() ? &it->second : nullptr;
 }
 
 std::vector<std::string> BuiltInLayoutErrors() { return LoadBuiltIns().errors; }

@@ -109,11 +109,11 @@ class Painter {
     const std::string title = Utf16ToUtf8(button.Title());
     switch (button.Type()) {
       case appkit::ButtonType::kMomentaryPush: {
-        const bool is_default = button.KeyEquivalent() == u"\r";
-        Rect(b, is_default ? std::string("fill=\"") + kAccent + "\"" : "fill=\"#ffffff\" stroke=\"#b0b0b0\"",
+        const bool isDefault = button.KeyEquivalent() == u"\r";
+        Rect(b, isDefault ? std::string("fill=\"") + kAccent + "\"" : "fill=\"#ffffff\" stroke=\"#b0b0b0\"",
              5);
         Text(b.MidX(), b.MidY(), title, "middle",
-             is_default ? "fill=\"#ffffff\"" : std::string("fill=\"") + kInk + "\"");
+             isDefault ? "fill=\"#ffffff\"" : std::string("fill=\"") + kInk + "\"");
         return;
       }
       case appkit::ButtonType::kRadio: {
@@ -213,15 +213,15 @@ class Painter {
     Rect(Box{b.x, b.y + kTabHeight / 2, b.w, b.h - kTabHeight / 2}, "fill=\"#e3e3e3\" stroke=\"#b8b8b8\"", 5);
     const long count = tabs.NumberOfTabViewItems();
     if (count == 0) return;
-    const double tab_width = 90;
-    double x = b.MidX() - tab_width * static_cast<double>(count) / 2;
+    const double tabWidth = 90;
+    double x = b.MidX() - tabWidth * static_cast<double>(count) / 2;
     const appkit::TabViewItem* selected = tabs.SelectedTabViewItem();
-    for (long i = 0; i < count; ++i, x += tab_width) {
+    for (long i = 0; i < count; ++i, x += tabWidth) {
       const appkit::TabViewItem* item = tabs.TabViewItemAtIndex(i);
       const bool on = item == selected;
-      Rect(Box{x, b.y, tab_width, kTabHeight},
+      Rect(Box{x, b.y, tabWidth, kTabHeight},
            on ? std::string("fill=\"") + kAccent + "\"" : "fill=\"#ffffff\" stroke=\"#b0b0b0\"", 0);
-      Text(x + tab_width / 2, b.y + kTabHeight / 2, Utf16ToUtf8(item->Label()), "middle",
+      Text(x + tabWidth / 2, b.y + kTabHeight / 2, Utf16ToUtf8(item->Label()), "middle",
            on ? "fill=\"#ffffff\"" : std::string("fill=\"") + kInk + "\"");
     }
   }

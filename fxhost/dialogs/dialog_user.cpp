@@ -172,8 +172,8 @@ void ReadLine(std::string_view line, const std::string& where, bool terminal,
       quoted = true;
       continue;
     }
-    const bool end_of_line = i == line.size() || c == '#';
-    if (c != ';' && !end_of_line) continue;
+    const bool endOfLine = i == line.size() || c == '#';
+    if (c != ';' && !endOfLine) continue;
     const std::string_view segment = Trim(line.substr(start, i - start));
     if (!segment.empty()) {
       try {
@@ -184,19 +184,19 @@ void ReadLine(std::string_view line, const std::string& where, bool terminal,
         throw Mistake{Quote(segment) + ": " + mistake.what};
       }
     }
-    if (end_of_line) return;
+    if (endOfLine) return;
     start = i + 1;
   }
 }
 
-Result<std::vector<UserAction>> Parse(std::string_view text, const std::string& name, int first_line,
+Result<std::vector<UserAction>> Parse(std::string_view text, const std::string& name, int firstLine,
                                       bool terminal) {
   std::vector<UserAction> actions;
-  int line_number = first_line;
+  int lineNumber = firstLine;
   while (true) {
     const std::size_t end = text.find('\n');
     const std::string_view line = text.substr(0, end);
-    const std::string where = name + ":" + std::to_string(line_number);
+    const std::string where = name + ":" + std::to_string(lineNumber);
     try {
       ReadLine(line, where, terminal, actions);
     } catch (const Mistake& mistake) {
@@ -204,7 +204,7 @@ Result<std::vector<UserAction>> Parse(std::string_view text, const std::string& 
     }
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);
-    ++line_number;
+    ++lineNumber;
   }
   return actions;
 }

@@ -83,9 +83,9 @@ DialogWindow::DialogWindow(const DialogLayout& layout)
       window_(std::make_unique<appkit::Window>(HostDialogFrame(layout.width, layout.height),
                                                Utf8ToUtf16(layout.title))) {
   appkit::View& content = window_->ContentView();
-  const double content_height = content.Frame().size.height;
+  const double contentHeight = content.Frame().size.height;
   for (const ControlSpec& spec : layout.controls) {
-    std::unique_ptr<appkit::Control> view = MakeView(spec, content_height);
+    std::unique_ptr<appkit::Control> view = MakeView(spec, contentHeight);
     view->SetTag(spec.id);
     views_.emplace(spec.id, content.AddSubview(std::move(view)));
   }

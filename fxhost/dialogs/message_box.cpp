@@ -48,7 +48,7 @@ short ShowMessageBox(const std::string& text, unsigned short style, std::string*
   }
   const MessageBoxView box{text, style, MessageBoxAnswers(style)};
   MessageBoxReport record{text, style, 0, AnswerSource::kUser};
-  const bool ok_only = (style & 0xF) == 0;
+  const bool okOnly = (style & 0xF) == 0;
   while (true) {
     if (run->Failed()) {
       record.answer = HostAnswer(box.answers);
@@ -59,7 +59,7 @@ short ShowMessageBox(const std::string& text, unsigned short style, std::string*
     if (!OpenDialogs().empty()) dialog = ShowToUser(*OpenDialogs().back());
     const std::optional<UserAction> action = run->NextAction(UserView{dialog ? &*dialog : nullptr, &box});
     if (!action) {
-      if (ok_only) {
+      if (okOnly) {
         record.answer = kAnswerOk;
         record.source = AnswerSource::kAutomatic;
         break;
@@ -78,7 +78,7 @@ short ShowMessageBox(const std::string& text, unsigned short style, std::string*
       }
       reason = "the message box has no " + AnswerWord(action->answer) + " button (" +
                AnswerList(box.answers) + ")";
-    } else if (ok_only) {
+    } else if (okOnly) {
       // Going on acknowledges a box that only informs; the action is for the dialog.
       run->Hold(*action);
       record.answer = kAnswerOk;

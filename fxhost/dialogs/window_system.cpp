@@ -66,12 +66,12 @@ int MenuBarHeight() {
 }
 
 GlueFrame MeasureWindow(const appkit::Rect& frame) {
-  const double screen_top = MenuBarScreenTop();
-  const int menu_bar = MenuBarHeight();
+  const double screenTop = MenuBarScreenTop();
+  const int menuBar = MenuBarHeight();
   GlueFrame glue;
   glue.left = TruncToInt32(frame.MinX());
   glue.right = TruncToInt32(frame.MinX() + frame.size.width);
-  glue.bottom = TruncToInt32(menu_bar + (screen_top - frame.MinY()));
+  glue.bottom = TruncToInt32(menuBar + (screenTop - frame.MinY()));
   glue.top = TruncToInt32(glue.bottom - frame.size.height);
   return glue;
 }
@@ -90,12 +90,11 @@ appkit::Rect HostDialogFrame(double width, double height) {
   const appkit::Rect& s = screen->Frame();
   // The menu bar is drawn only on the menu-bar screen, but a stand-in screen
   // keeps the same free area so that dialogs open alike on either.
-  const double area_height = std::max(0.0, s.size.height - MenuBarHeight());
-  const double area_top = s.MinY() + area_height;
+  const double areaHeight = std::max(0.0, s.size.height - MenuBarHeight());
+  const double areaTop = s.MinY() + areaHeight;
 
   const double x = width <= s.size.width ? s.MinX() + std::floor((s.size.width - width) / 2) : s.MinX();
-  const double y =
-      height <= area_height ? s.MinY() + std::floor((area_height - height) / 2) : area_top - height;
+  const double y = height <= areaHeight ? s.MinY() + std::floor((areaHeight - height) / 2) : areaTop - height;
   return appkit::MakeRect(x, y, width, height);
 }
 

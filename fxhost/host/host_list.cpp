@@ -6,13 +6,13 @@
 namespace fxhost {
 
 const appkit::Class& RegisterListClass() {
-  static const appkit::Class& list_class = [] {
+  static const appkit::Class& listClass = [] {
     const appkit::Class* cls = appkit::RegisterClass(FXList::kClassName, appkit::classes::TableView());
     // Only another class of the same name below another class could stand in the way.
     if (cls == nullptr) throw std::logic_error("the class FXList is taken by a class that is no table view");
     return std::cref(*cls);
   }();
-  return list_class;
+  return listClass;
 }
 
 HostList::HostList(const appkit::Rect& frame) : FXList(RegisterListClass(), frame) { SetDataSource(this); }

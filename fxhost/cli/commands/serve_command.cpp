@@ -358,8 +358,8 @@ Result<json> Server::Exchange(Session& session, const json& request) {
       return end("the plug-in's worker did not answer within " +
                  std::to_string(static_cast<int>(options_.workerTimeout)) + " seconds and was stopped");
     }
-    pollfd poll_fd{session.fromWorker, POLLIN, 0};
-    const int ready = poll(&poll_fd, 1, static_cast<int>(std::min<long long>(left, 1000)));
+    pollfd pollFd{session.fromWorker, POLLIN, 0};
+    const int ready = poll(&pollFd, 1, static_cast<int>(std::min<long long>(left, 1000)));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) continue;
     char chunk[65536];
@@ -416,11 +416,11 @@ int Server::Run() {
   // Every thread started from here on blocks SIGINT and SIGTERM; one thread
   // waits for them and stops the server, so that the workers are ended and
   // the files removed.
-  sigset_t stop_signals;
-  sigemptyset(&stop_signals);
-  sigaddset(&stop_signals, SIGINT);
-  sigaddset(&stop_signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
   const char* tmp = std::getenv("TMPDIR");
@@ -473,10 +473,10 @@ int Server::Run() {
     listeners.emplace_back([&] { ipv6.listen_after_bind(); });
   if (!options_.listen.empty()) listeners.emplace_back([&] { extra.listen_after_bind(); });
 
-  std::mutex wake_mutex;
+  std::mutex wakeMutex;
   std::condition_variable wake;
   std::thread reaper([&] {
-    std::unique_lock<std::mutex> lock(wake_mutex);
+    std::unique_lock<std::mutex> lock(wakeMutex);
     while (!stopping_) {
       wake.wait_for(lock, std::chrono::seconds(5));
       if (!stopping_) Reap();
@@ -486,8 +486,8 @@ int Server::Run() {
   std::cout << "fxhost serve: open http://127.0.0.1:" << port << "/#token=" << policy_.token
             << " in your browser (Ctrl-C stops the server)\n"
             << std::flush;
-  int signal_number = 0;
-  sigwait(&stop_signals, &signal_number);
+  int signalNumber = 0;
+  sigwait(&stopSignals, &signalNumber);
   std::cerr << "fxhost serve: stopping\n";
   loopback.stop();
   ipv6.stop();
@@ -495,7 +495,7 @@ int Server::Run() {
   for (std::thread& listener : listeners) listener.join();
   EndAll();
   {
-    std::lock_guard<std::mutex> lock(wake_mutex);
+    std::lock_guard<std::mutex> lock(wakeMutex);
     wake.notify_all();
   }
   reaper.join();

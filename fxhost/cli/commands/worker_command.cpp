@@ -152,12 +152,12 @@ class Worker {
     if (!region) return Error("--select " + select + ": " + region.error());
     if (!options_.dir.empty()) options.plot = options_.dir + "/plot.svg";
     const Document before = *score.document;
-    const std::vector<TempoRow> rows_before = ListTempoRecords(before);
+    const std::vector<TempoRow> rowsBefore = ListTempoRecords(before);
     context_.SetDialogUser(&user_);
     const int status = context_.Run(options);
     context_.SetDialogUser(nullptr);
-    const std::vector<TempoRow> rows_after = ListTempoRecords(*score.document);
-    const TempoChange change = CompareTempoRecords(rows_before, rows_after);
+    const std::vector<TempoRow> rowsAfter = ListTempoRecords(*score.document);
+    const TempoChange change = CompareTempoRecords(rowsBefore, rowsAfter);
     std::vector<std::string> warnings, errors;
     for (const std::string& line : Lines(ErrText())) {
       (line.rfind("fxhost: warning: ", 0) == 0 ? warnings : errors).push_back(line);
@@ -167,8 +167,8 @@ class Worker {
                 {"report", Named(log_.str())},
                 {"errors", errors},
                 {"warnings", warnings},
-                {"before", RowsJson(rows_before, score.numbers)},
-                {"after", RowsJson(rows_after, score.numbers)},
+                {"before", RowsJson(rowsBefore, score.numbers)},
+                {"after", RowsJson(rowsAfter, score.numbers)},
                 {"written", RowsJson(change.written, score.numbers)},
                 {"removed", RowsJson(change.removed, score.numbers)},
                 {"timingBefore", TimingJson(before, *region)},
@@ -254,12 +254,12 @@ std::string PlaceholderMusicXml(const Document& document, const MeasureNumbers& 
   for (int m = 1; m <= document.MeasureCount(); ++m) {
     const std::int32_t duration = document.MeasureDuration(m);
     xml += "<measure number=\"" + XmlEscape(numbers.Label(m)) + "\">";
-    const std::string this_time = TimeSignature(duration);
-    if (m == 1 || this_time != time) {
+    const std::string thisTime = TimeSignature(duration);
+    if (m == 1 || thisTime != time) {
       xml += "<attributes>";
       if (m == 1) xml += "<divisions>1024</divisions><clef><sign>G</sign><line>2</line></clef>";
-      xml += this_time + "</attributes>";
-      time = this_time;
+      xml += thisTime + "</attributes>";
+      time = thisTime;
     }
     xml += "<note><rest measure=\"yes\"/><duration>" + std::to_string(duration) +
            "</duration></note></measure>\n";

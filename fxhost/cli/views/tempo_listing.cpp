@@ -29,12 +29,12 @@ TempoChange CompareTempoRecords(const std::vector<TempoRow>& before, const std::
   // ones, since the plug-in appends what it creates.
   using Key = std::tuple<int, std::int32_t, std::int32_t, std::int32_t>;
   auto key = [](const TempoRow& r) { return Key{r.measure, r.position, r.tempo, r.base}; };
-  std::map<Key, int> old_left;  // old records of each kind not yet met after the run
-  for (const TempoRow& row : before) ++old_left[key(row)];
+  std::map<Key, int> oldLeft;  // old records of each kind not yet met after the run
+  for (const TempoRow& row : before) ++oldLeft[key(row)];
   TempoChange change;
   for (const TempoRow& row : after) {
-    auto it = old_left.find(key(row));
-    if (it != old_left.end() && it->second > 0) {
+    auto it = oldLeft.find(key(row));
+    if (it != oldLeft.end() && it->second > 0) {
       --it->second;
     } else {
       change.written.push_back(row);
@@ -42,7 +42,7 @@ TempoChange CompareTempoRecords(const std::vector<TempoRow>& before, const std::
   }
   // What no record after the run matched was removed.
   for (const TempoRow& row : before) {
-    auto it = old_left.find(key(row));
+    auto it = oldLeft.find(key(row));
     if (it->second > 0) {
       --it->second;
       change.removed.push_back(row);
@@ -187,7 +187,7 @@ void PrintTempoCurve(std::ostream& out, const Document& score, const EREGION& re
   static const char* const kLevels[] = {"▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"};
   const int beat = BeatLength(beatUnit, dotted);
   const ScoreTimeline timeline(score);
-  const TempoCurve tempo_curve(score, timeline);
+  const TempoCurve tempoCurve(score, timeline);
   const std::int64_t from = timeline.MeasureStart(region.startMeasure);
   const std::int64_t to = timeline.MeasureStart(region.endMeasure + 1);
   if (to <= from || columns < 1) return;
@@ -196,7 +196,7 @@ void PrintTempoCurve(std::ostream& out, const Document& score, const EREGION& re
   bool any = false;
   for (int c = 0; c < columns; ++c) {
     const std::int64_t at = from + (to - from) * c / columns;
-    auto tempo = tempo_curve.At(at);
+    auto tempo = tempoCurve.At(at);
     if (tempo) {
       const double bpm = BeatsPerMinute(*tempo, beat);
       if (!any || bpm < low) low = bpm;

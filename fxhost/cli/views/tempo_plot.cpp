@@ -80,15 +80,15 @@ void DrawRegion(std::ostream& svg, const PlotFrame& frame, const ScoreTimeline& 
 // Measure lines, no more than one a point, with numbers thinned out so they
 // stay readable.
 void DrawMeasureAxis(std::ostream& svg, const PlotFrame& frame, const ScoreTimeline& timeline) {
-  const int last_measure = frame.last_measure;
-  const int label_every = std::max(1, last_measure / 24);
-  const int line_every = std::max(1, last_measure / static_cast<int>(frame.plot_w));
-  for (int m = 1; m <= last_measure + 1; ++m) {
-    if ((m - 1) % line_every != 0 && (m - 1) % label_every != 0 && m != last_measure + 1) continue;
+  const int lastMeasure = frame.last_measure;
+  const int labelEvery = std::max(1, lastMeasure / 24);
+  const int lineEvery = std::max(1, lastMeasure / static_cast<int>(frame.plot_w));
+  for (int m = 1; m <= lastMeasure + 1; ++m) {
+    if ((m - 1) % lineEvery != 0 && (m - 1) % labelEvery != 0 && m != lastMeasure + 1) continue;
     const double x = frame.px(static_cast<double>(timeline.MeasureStart(m)));
     svg << "<line class=\"measure\" x1=\"" << SvgNumber(x) << "\" y1=\"" << kTop << "\" x2=\"" << SvgNumber(x)
         << "\" y2=\"" << kTop + frame.plot_h << "\" stroke=\"#cccccc\"/>\n";
-    if (m <= last_measure && (m - 1) % label_every == 0) {
+    if (m <= lastMeasure && (m - 1) % labelEvery == 0) {
       svg << "<text x=\"" << SvgNumber(x + 2) << "\" y=\"" << kTop + frame.plot_h + 14 << "\">" << m
           << "</text>\n";
     }
@@ -105,12 +105,12 @@ void DrawTempoAxis(std::ostream& svg, const PlotFrame& frame, const PlotRequest&
     svg << "<text x=\"" << kLeft - 6 << "\" y=\"" << SvgNumber(frame.py(v) + 4) << "\" text-anchor=\"end\">"
         << v << "</text>\n";
   }
-  const double plot_h = frame.plot_h;
-  svg << "<text x=\"16\" y=\"" << kTop + plot_h / 2 << "\" transform=\"rotate(-90 16 " << kTop + plot_h / 2
+  const double plotH = frame.plot_h;
+  svg << "<text x=\"16\" y=\"" << kTop + plotH / 2 << "\" transform=\"rotate(-90 16 " << kTop + plotH / 2
       << ")\" text-anchor=\"middle\">" << SvgEscape(UnitName(request.beatUnit, request.dotted))
       << " per minute</text>\n";
   svg << "<rect x=\"" << kLeft << "\" y=\"" << kTop << "\" width=\"" << frame.plot_w << "\" height=\""
-      << plot_h << "\" fill=\"none\" stroke=\"black\"/>\n";
+      << plotH << "\" fill=\"none\" stroke=\"black\"/>\n";
 }
 
 // The step curve: each tempo holds until the next record.
