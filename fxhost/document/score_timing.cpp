@@ -55,18 +55,28 @@ std::int32_t BeatLengthOf(std::int32_t measureLength) {
   return 0;
 }
 
-double TempoCurve::Seconds(std::int64_t from, std::int64_t to) const {
+namespace {
+
+// The seconds from one point to another along tempo steps (point, real tempo)
+// in order, starting at the tempo in force at from.
+double SecondsAlong(const std::vector<std::pair<std::int64_t, std::int32_t>>& steps, std::int64_t from,
+                    std::int64_t to, std::int32_t tempo) {
   double seconds = 0;
   std::int64_t at = from;
-  std::int32_t tempo = At(from).value_or(kDefaultRealTempo);
-  auto next = std::upper_bound(steps_.begin(), steps_.end(), from,
+  auto next = std::upper_bound(steps.begin(), steps.end(), from,
                                [](std::int64_t x, const auto& step) { return x < step.first; });
-  for (; next != steps_.end() && next->first < to; ++next) {
+  for (; next != steps.end() && next->first < to; ++next) {
     seconds += SecondsOf(next->first - at, tempo);
     at = next->first;
     tempo = next->second;
   }
   return seconds + SecondsOf(to - at, tempo);
+}
+
+}  // namespace
+
+double TempoCurve::Seconds(std::int64_t from, std::int64_t to) const {
+  return SecondsAlong(steps_, from, to, At(from).value_or(kDefaultRealTempo));
 }
 
 PlayedScore::PlayedScore(const Document& score) {
@@ -116,17 +126,7 @@ std::int32_t PlayedScore::TempoAt(std::int64_t played) const {
 }
 
 double PlayedScore::PlayedSeconds(std::int64_t from, std::int64_t to) const {
-  double seconds = 0;
-  std::int64_t at = from;
-  std::int32_t tempo = TempoAt(from);
-  auto next = std::upper_bound(steps_.begin(), steps_.end(), from,
-                               [](std::int64_t x, const auto& step) { return x < step.first; });
-  for (; next != steps_.end() && next->first < to; ++next) {
-    seconds += SecondsOf(next->first - at, tempo);
-    at = next->first;
-    tempo = next->second;
-  }
-  return seconds + SecondsOf(to - at, tempo);
+  return SecondsAlong(steps_, from, to, TempoAt(from));
 }
 
 double PlayedScore::Seconds(std::int64_t from, std::int64_t to) const {
