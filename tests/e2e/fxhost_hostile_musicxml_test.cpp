@@ -309,6 +309,20 @@ TEST_P(Hostile, IsRefusedInOneLineOrReadAndWrittenValid) {
       ASSERT_TRUE(at > 0 && written[at - 1] == '\r') << "a bare LF at byte " << at << ":\n" << written;
     }
   }
+  // What was valid MusicXML stays valid: the writer only adds what the
+  // schema allows, wherever in the file it puts it.
+  const std::string schema = ZIRUDID_MUSICXML_SCHEMA_DIR;
+  if (fs::exists(schema + "/musicxml.xsd") && c.fileName.ends_with(".musicxml")) {
+    auto validate = [&schema](const fs::path& file) {
+      return testsupport::RunProgram("XML_CATALOG_FILES=" + schema +
+                                     "/catalog.xml xmllint --nonet --noout --schema " + schema +
+                                     "/musicxml.xsd '" + file.string() + "' 2>/dev/null")
+          .exit_code;
+    };
+    if (validate(in) == 0) {
+      EXPECT_EQ(validate(out), 0) << "the written file is no longer valid MusicXML";
+    }
+  }
   // And a MIDI reader takes the tempo map.
   std::unique_ptr<smf_t, SmfDeleter> smf(smf_load(midi.c_str()));
   ASSERT_TRUE(smf) << "libsmf cannot read the tempo map";
