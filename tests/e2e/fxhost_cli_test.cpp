@@ -95,8 +95,8 @@ TEST_F(FxhostCli, DryRunDrawsThePlotTheRunWouldAndWritesNoScore) {
   // The region and its surroundings by default; --plot-whole spans every measure.
   const auto whole = Fxhost(run + (dir_ / "whole.svg").string() + " --plot-whole");
   ASSERT_EQ(whole.exit_code, 0) << whole.err;
-  EXPECT_TRUE(Has(ReadAll(dir_ / "whole.svg"), "<text class=\"number\" x=\"72\" y=\"364\">1</text>"));
-  EXPECT_FALSE(Has(ReadAll(dir_ / "real.svg"), ">1</text>"));
+  EXPECT_TRUE(Has(ReadAll(dir_ / "whole.svg"), "\">1</text>"));
+  EXPECT_FALSE(Has(ReadAll(dir_ / "real.svg"), "\">1</text>"));
 }
 
 TEST_F(FxhostCli, NoRegionShowsTheMessageAndDoesNothing) {

@@ -37,7 +37,8 @@ double TextWidth(const std::string& text, double fontSize = 11) {
 // A measure number starting at x, moved left where it would pass the picture's right edge.
 std::string NumberAt(double x, double y, const std::string& text) {
   const double at = std::clamp(x, 2.0, kWidth - 2 - TextWidth(text));
-  return "<text class=\"number\" x=\"" + SvgNumber(at) + "\" y=\"" + SvgNumber(y) + "\">" + SvgEscape(text) + "</text>\n";
+  return "<text class=\"number\" x=\"" + SvgNumber(at) + "\" y=\"" + SvgNumber(y) + "\">" + SvgEscape(text) +
+         "</text>\n";
 }
 
 // The plot's frame: the measures and tempos it spans and where they are drawn.
@@ -123,13 +124,17 @@ void DrawMeasureAxis(std::ostream& svg, const PlotFrame& frame, const ScoreTimel
   const int count = last - first + 1;
   const int labelEvery = std::max(1, count / 24);
   const int lineEvery = std::max(1, count / static_cast<int>(frame.plot_w));
+  double labelEnd = -kWidth;
   for (int m = first; m <= last + 1; ++m) {
     if ((m - first) % lineEvery != 0 && (m - first) % labelEvery != 0 && m != last + 1) continue;
     const double x = frame.px(static_cast<double>(timeline.MeasureStart(m)));
     svg << "<line class=\"measure\" x1=\"" << SvgNumber(x) << "\" y1=\"" << kTop << "\" x2=\"" << SvgNumber(x)
         << "\" y2=\"" << kTop + frame.plot_h << "\" stroke=\"#cccccc\"/>\n";
-    if (m <= last && (m - first) % labelEvery == 0) {
-      svg << NumberAt(x + 2, kTop + frame.plot_h + 14, numbers.Name(m));
+    // A short measure (a pickup) would crowd its neighbour's number.
+    if (m <= last && (m - first) % labelEvery == 0 && x + 2 >= labelEnd + 4) {
+      const std::string name = numbers.Name(m);
+      svg << NumberAt(x + 2, kTop + frame.plot_h + 14, name);
+      labelEnd = x + 2 + TextWidth(name);
     }
   }
   svg << "<text x=\"" << kLeft + frame.plot_w / 2 << "\" y=\"" << kHeight - 10
