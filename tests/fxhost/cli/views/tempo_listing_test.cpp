@@ -1,6 +1,11 @@
 #include "fxhost/cli/views/tempo_listing.h"
 
 #include <algorithm>
+// GCC 12 under the sanitizers takes std::regex's own state copies for
+// uninitialised reads.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
 #include <sstream>
 #include <string>
