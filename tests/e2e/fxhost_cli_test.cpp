@@ -74,6 +74,31 @@ TEST_F(FxhostCli, AccelerandoOnTheDemoScore) {
   EXPECT_EQ(first_line.rfind("<svg", 0), 0u);
 }
 
+std::string ReadAll(const fs::path& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+TEST_F(FxhostCli, DryRunDrawsThePlotTheRunWouldAndWritesNoScore) {
+  const std::string run = "run --select 5-12 --start q=60 --stop q=120 --after next --plot ";
+  const auto real = Fxhost(run + (dir_ / "real.svg").string());
+  const auto dry = Fxhost(run + (dir_ / "dry.svg").string() + " --dry-run --out " +
+                          (dir_ / "x.json").string() + " --midi " + (dir_ / "x.mid").string());
+  ASSERT_EQ(real.exit_code, 0) << real.err;
+  ASSERT_EQ(dry.exit_code, 0) << dry.err;
+  EXPECT_TRUE(Has(dry.out, "Plot written to " + (dir_ / "dry.svg").string())) << dry.out;
+  EXPECT_EQ(ReadAll(dir_ / "dry.svg"), ReadAll(dir_ / "real.svg"));
+  EXPECT_FALSE(fs::exists(dir_ / "x.json"));
+  EXPECT_FALSE(fs::exists(dir_ / "x.mid"));
+  // The region and its surroundings by default; --plot-whole spans every measure.
+  const auto whole = Fxhost(run + (dir_ / "whole.svg").string() + " --plot-whole");
+  ASSERT_EQ(whole.exit_code, 0) << whole.err;
+  EXPECT_TRUE(Has(ReadAll(dir_ / "whole.svg"), "\">1</text>"));
+  EXPECT_FALSE(Has(ReadAll(dir_ / "real.svg"), "\">1</text>"));
+}
+
 TEST_F(FxhostCli, NoRegionShowsTheMessageAndDoesNothing) {
   const auto run = Fxhost("run --select none");
   EXPECT_EQ(run.exit_code, 1);

@@ -207,13 +207,16 @@ int RunContext::Run(const RunOptions& options) {
   const Invocation invocation = Invoke(*plan->user, *region, options);
   std::ostream& log = options.format == "json" ? err_ : out_;
   Show(log, options, *region, *fromOptions, invocation);
+  // Drawn before a dry run puts the score back, so that it previews the run.
+  const std::string plot =
+      options.plot.empty() ? std::string() : PlotOf(options, *region, *fromOptions, invocation);
   if (options.dryRun) {
     // The report stands; the score goes back to what it was.
     *score_.document = invocation.before;
     log << "Dry run: the score was left as it was; the tables above show what the run would make of it\n";
   }
   if (options.trace) PrintHostCalls(log);
-  const Status pictures = WritePictures(log, options, *region, *fromOptions, invocation);
+  const Status pictures = WritePictures(log, options, plot, invocation);
   if (!pictures) return Refuse(kExitUsage, pictures.error());
   return Conclude(log, options, region->has_value(), *fromOptions, *plan, invocation, *outFormat);
 }
@@ -368,24 +371,27 @@ void RunContext::Show(std::ostream& log, const RunOptions& options, const std::o
   PrintWarnings(err_, RefusedRecordWarnings(RefusedTempoRecords(), score_.numbers));
 }
 
-Status RunContext::WritePictures(std::ostream& log, const RunOptions& options,
-                                 const std::optional<EREGION>& region, const OptionScript& fromOptions,
+std::string RunContext::PlotOf(const RunOptions& options, const std::optional<EREGION>& region,
+                               const OptionScript& fromOptions, const Invocation& invocation) const {
+  const TempoMark shown = ShownUnit(fromOptions);
+  PlotRequest plot;
+  plot.region = region;
+  plot.whole = options.plotWhole;
+  plot.numbers = score_.numbers;
+  if (!invocation.change.written.empty()) plot.closingRecord = invocation.change.written.back();
+  plot.beatUnit = shown.unit;
+  plot.dotted = shown.dotted;
+  plot.title = "Tempo of " + score_.name +
+               (region ? ", region " + DescribeRegion(*region, score_.numbers) : std::string());
+  return TempoPlotSvg(*score_.document, plot);
+}
+
+Status RunContext::WritePictures(std::ostream& log, const RunOptions& options, const std::string& plot,
                                  const Invocation& invocation) const {
-  if (!options.plot.empty() && options.dryRun) {
-    log << "Dry run: the plot was not written to " << options.plot << "\n";
-  } else if (!options.plot.empty()) {
-    const TempoMark shown = ShownUnit(fromOptions);
-    PlotRequest plot;
-    plot.region = region;
-    if (!invocation.change.written.empty()) plot.closingRecord = invocation.change.written.back();
-    plot.beatUnit = shown.unit;
-    plot.dotted = shown.dotted;
-    plot.title = "Tempo of " + score_.name +
-                 (region ? ", region " + DescribeRegion(*region, score_.numbers) : std::string());
-    if (Status written = WriteFileReplacing(options.plot, TempoPlotSvg(*score_.document, plot)); !written) {
-      return written;
-    }
-    log << "Plot written to " << options.plot << "\n";
+  if (!options.plot.empty()) {
+    if (Status written = WriteFileReplacing(options.plot, plot); !written) return written;
+    log << "Plot written to " << options.plot
+        << (options.dryRun ? " (what the run would make of the tempo)" : "") << "\n";
   }
   if (!options.dialogPicture.empty())
     return WriteDialogPicture(log, options.dialogPicture, invocation.report);

@@ -95,9 +95,12 @@ class RunContext {
   // warnings, to log (and the score document to out for --format json).
   void Show(std::ostream& log, const RunOptions& options, const std::optional<EREGION>& region,
             const OptionScript& fromOptions, const Invocation& invocation) const;
-  // --plot and --dialog-picture.
-  Status WritePictures(std::ostream& log, const RunOptions& options, const std::optional<EREGION>& region,
-                       const OptionScript& fromOptions, const Invocation& invocation) const;
+  // The tempo plot of the score as the run left it.
+  std::string PlotOf(const RunOptions& options, const std::optional<EREGION>& region,
+                     const OptionScript& fromOptions, const Invocation& invocation) const;
+  // --plot (drawn already) and --dialog-picture.
+  Status WritePictures(std::ostream& log, const RunOptions& options, const std::string& plot,
+                       const Invocation& invocation) const;
   // The exit status the session earns; writes the outputs when the run did its work.
   int Conclude(std::ostream& log, const RunOptions& options, bool hasRegion, const OptionScript& fromOptions,
                const DialogPlan& plan, const Invocation& invocation, const ScoreFormat* outFormat);

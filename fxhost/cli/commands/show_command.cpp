@@ -15,7 +15,8 @@ void AddShowOptions(CLI::App& command, ShowOptions& o) {
   command.add_option("--score", o.score, ScoreOptionHelp("show"))->check(FileName());
   command.add_option("--format", o.format, "Output: table (readable) or json (the score document)")
       ->check(CLI::IsMember({"table", "json"}));
-  command.add_option("--plot", o.plot, "Draw the tempo against the score position into this SVG file")
+  command
+      .add_option("--plot", o.plot, "Draw the tempo against the printed measure numbers into this SVG file")
       ->check(FileName());
   command.add_flag("--all", o.all, "List every tempo record, however many");
 }
@@ -56,6 +57,7 @@ int ShowScore(const ShowOptions& options, std::ostream& out, std::ostream& err) 
   if (!options.plot.empty()) {
     PlotRequest plot;
     plot.title = "Tempo of " + name;
+    plot.numbers = view.numbers;
     if (const Status written = WriteFileReplacing(options.plot, TempoPlotSvg(score, plot)); !written) {
       return Refuse(err, kExitUsage, written.error());
     }

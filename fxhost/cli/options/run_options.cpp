@@ -53,12 +53,16 @@ void AddRunOptions(CLI::App& command, RunOptions& o) {
       ->check(FileName());
   command.add_flag("--in-place", o.inPlace, "Allow --out to overwrite the --score file");
   command.add_flag("--dry-run", o.dryRun,
-                   "Run the dialog and the plug-in and report what would change, but write no file and "
-                   "leave the score as it was");
+                   "Run the dialog and the plug-in and report what would change, but write neither --out nor "
+                   "--midi and leave the score as it was; --plot still draws what the run would make");
   command.add_flag("--all", o.all, "List every tempo record in the tables, however many");
   command.add_flag("--trace", o.trace, "Print every host call the plug-in makes");
-  command.add_option("--plot", o.plot, "Draw the tempo against the score position into this SVG file")
+  command
+      .add_option("--plot", o.plot,
+                  "Draw the tempo against the printed measure numbers into this SVG file: the region and a "
+                  "few measures either side of it")
       ->check(FileName());
+  command.add_flag("--plot-whole", o.plotWhole, "Let --plot span the whole score");
   command
       .add_option("--dialog-picture", o.dialogPicture,
                   "Draw the plug-in's dialog, as it looked just before it closed, into this SVG file")

@@ -29,6 +29,7 @@ struct RunOptions {
   bool all = false;  // tables list every row
   bool trace = false;
   std::string plot;
+  bool plotWhole = false;     // the plot spans the whole score, not the region and its surroundings
   std::string dialogPicture;  // SVG of the dialog as the user last saw it
 };
 

@@ -180,6 +180,30 @@ void PrintTempoTable(std::ostream& out, const Document& score, const std::option
   }
 }
 
+namespace {
+
+// The lowest and highest tempo in force anywhere from one score position up
+// to another: the one in force at the first, and every record after it that
+// holds for some time. Sampling the curve instead misses short steps that the
+// table lists.
+std::optional<std::pair<std::int32_t, std::int32_t>> TempoRange(const TempoCurve& curve, std::int64_t from,
+                                                                std::int64_t to) {
+  std::optional<std::pair<std::int32_t, std::int32_t>> range;
+  auto take = [&range](std::int32_t tempo) {
+    range = range ? std::pair{std::min(range->first, tempo), std::max(range->second, tempo)}
+                  : std::pair{tempo, tempo};
+  };
+  if (const std::optional<std::int32_t> inForce = curve.At(from)) take(*inForce);
+  const auto& steps = curve.Steps();
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const bool overtaken = i + 1 < steps.size() && steps[i + 1].first == steps[i].first;
+    if (steps[i].first > from && steps[i].first < to && !overtaken) take(steps[i].second);
+  }
+  return range;
+}
+
+}  // namespace
+
 void PrintTempoCurve(std::ostream& out, const Document& score, const EREGION& region, const TableView& view,
                      int columns) {
   const int beatUnit = view.beatUnit;
@@ -188,26 +212,17 @@ void PrintTempoCurve(std::ostream& out, const Document& score, const EREGION& re
   const int beat = BeatLength(beatUnit, dotted);
   const ScoreTimeline timeline(score);
   const TempoCurve tempoCurve(score, timeline);
-  const std::int64_t from = timeline.MeasureStart(region.startMeasure);
-  const std::int64_t to = timeline.MeasureStart(region.endMeasure + 1);
+  // The region's own span, as the table marks its records inside it.
+  const auto [from, to] = timeline.Span(region);
   if (to <= from || columns < 1) return;
+  const auto range = TempoRange(tempoCurve, from, to);
+  if (!range) return;
+  const double low = BeatsPerMinute(range->first, beat), high = BeatsPerMinute(range->second, beat);
   std::vector<std::optional<double>> samples;
-  double low = 0, high = 0;
-  bool any = false;
   for (int c = 0; c < columns; ++c) {
-    const std::int64_t at = from + (to - from) * c / columns;
-    auto tempo = tempoCurve.At(at);
-    if (tempo) {
-      const double bpm = BeatsPerMinute(*tempo, beat);
-      if (!any || bpm < low) low = bpm;
-      if (!any || bpm > high) high = bpm;
-      any = true;
-      samples.push_back(bpm);
-    } else {
-      samples.push_back(std::nullopt);
-    }
+    const std::optional<std::int32_t> tempo = tempoCurve.At(from + (to - from) * c / columns);
+    samples.push_back(tempo ? std::optional<double>(BeatsPerMinute(*tempo, beat)) : std::nullopt);
   }
-  if (!any) return;
   std::string curve;
   for (const auto& s : samples) {
     if (!s) {

@@ -60,8 +60,9 @@ constexpr std::size_t kSummarisedRows = 40;
 void PrintTempoTable(std::ostream& out, const Document& score, const std::optional<EREGION>& region,
                      const std::vector<TempoRow>& written, const TableView& view);
 
-// A one-line picture of the tempo across the region's measures, eight levels
-// per character, with the lowest and highest beats per minute.
+// A one-line picture of the tempo across the region, eight levels per
+// character, with the lowest and highest beats per minute of the records in
+// force over the region (the '=' and '>' rows of the table).
 void PrintTempoCurve(std::ostream& out, const Document& score, const EREGION& region, const TableView& view,
                      int columns = 64);
 

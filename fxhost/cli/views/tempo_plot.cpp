@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ostream>
 #include <sstream>
+#include <tuple>
 
 #include "fxhost/base/svg_text.h"
 #include "fxhost/cli/options/tempo_option.h"
@@ -27,40 +28,79 @@ double TickStep(double span) {
   return 10 * power;
 }
 
-// The plot's frame: the score positions and tempos it spans and where they
-// are drawn.
+// Text is not measured in an SVG file: an estimate, on the wide side for the
+// digits and lower-case letters the labels use.
+double TextWidth(const std::string& text, double fontSize = 11) {
+  return 0.6 * fontSize * static_cast<double>(text.size());
+}
+
+// A measure number starting at x, moved left where it would pass the picture's right edge.
+std::string NumberAt(double x, double y, const std::string& text) {
+  const double at = std::clamp(x, 2.0, kWidth - 2 - TextWidth(text));
+  return "<text class=\"number\" x=\"" + SvgNumber(at) + "\" y=\"" + SvgNumber(y) + "\">" + SvgEscape(text) +
+         "</text>\n";
+}
+
+// The plot's frame: the measures and tempos it spans and where they are drawn.
 struct PlotFrame {
-  int last_measure = 1;
-  double x_end = 1;          // EDU at the right edge
-  double low = 0, high = 0;  // beats per minute at the bottom and the top
+  int first_measure = 1, last_measure = 1;
+  double x_begin = 0, x_end = 1;  // EDU at the left and the right edge
+  double low = 0, high = 0;       // beats per minute at the bottom and the top
   double plot_w = kWidth - kLeft - kRight, plot_h = kHeight - kTop - kBottom;
 
-  double px(double edu) const { return kLeft + edu / x_end * plot_w; }
+  double px(double edu) const { return kLeft + (edu - x_begin) / (x_end - x_begin) * plot_w; }
   double py(double bpm) const { return kTop + (high - bpm) / (high - low) * plot_h; }
+  bool Shows(double edu) const { return edu >= x_begin && edu <= x_end; }
 };
 
-PlotFrame FrameFor(const Document& score, const ScoreTimeline& timeline, const TempoCurve& curve, int beat) {
-  PlotFrame frame;
-  // Horizontal extent: the whole score, the measures beyond it that own
-  // records, and any record whose position lies past its measure's end (a
-  // measure may last 0 EDU, so the extent is not found by counting measures).
-  frame.last_measure = std::max(score.MeasureCount(), 1);
-  if (const std::vector<std::uint16_t> owners = score.TempoOwners(); !owners.empty()) {
-    frame.last_measure = std::max<int>(frame.last_measure, owners.back());
-  }
-  std::int64_t end = timeline.MeasureStart(frame.last_measure + 1);
-  for (const auto& step : curve.Steps()) end = std::max(end, step.first);
-  frame.x_end = static_cast<double>(std::max<std::int64_t>(end, 1));
+using Steps = std::vector<std::pair<std::int64_t, std::int32_t>>;
 
-  double low = 0, high = 0;
-  bool any = false;
+// The steps drawn between two score positions: the tempo in force at the
+// first, then every record up to the second.
+Steps StepsBetween(const TempoCurve& curve, std::int64_t from, std::int64_t to) {
+  Steps shown;
+  if (const std::optional<std::int32_t> inForce = curve.At(from)) shown.emplace_back(from, *inForce);
   for (const auto& step : curve.Steps()) {
-    const double bpm = BeatsPerMinute(step.second, beat);
-    low = any ? std::min(low, bpm) : bpm;
-    high = any ? std::max(high, bpm) : bpm;
-    any = true;
+    if (step.first > from && step.first < to) shown.push_back(step);
   }
-  if (!any) low = 60, high = 120;
+  return shown;
+}
+
+// The measures shown: the whole score, with the measures beyond it that own
+// records; or the region and a little either side of it.
+std::pair<int, int> ShownMeasures(const Document& score, const PlotRequest& request) {
+  int last = std::max(score.MeasureCount(), 1);
+  if (const std::vector<std::uint16_t> owners = score.TempoOwners(); !owners.empty()) {
+    last = std::max<int>(last, owners.back());
+  }
+  if (!request.region || request.whole) return {1, last};
+  const EREGION& r = *request.region;
+  const int length = r.endMeasure - r.startMeasure + 1;
+  const int context = std::max(2, static_cast<int>(std::ceil(length * 0.15)));
+  return {std::max(1, r.startMeasure - context), std::clamp(r.endMeasure + context, 1, last)};
+}
+
+PlotFrame FrameFor(const Document& score, const ScoreTimeline& timeline, const TempoCurve& curve,
+                   const PlotRequest& request, int beat) {
+  PlotFrame frame;
+  std::tie(frame.first_measure, frame.last_measure) = ShownMeasures(score, request);
+  const std::int64_t begin = timeline.MeasureStart(frame.first_measure);
+  std::int64_t end = timeline.MeasureStart(frame.last_measure + 1);
+  // A record may lie past its measure's end (a measure may last 0 EDU, so
+  // the extent is not found by counting measures).
+  if (frame.first_measure == 1 && frame.last_measure >= score.MeasureCount()) {
+    for (const auto& step : curve.Steps()) end = std::max(end, step.first);
+  }
+  frame.x_begin = static_cast<double>(begin);
+  frame.x_end = static_cast<double>(std::max(end, begin + 1));
+
+  double low = 60, high = 120;
+  const Steps shown = StepsBetween(curve, begin, end + 1);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const double bpm = BeatsPerMinute(shown[i].second, beat);
+    low = i == 0 ? bpm : std::min(low, bpm);
+    high = i == 0 ? bpm : std::max(high, bpm);
+  }
   const double pad = std::max((high - low) * 0.1, 5.0);
   frame.low = std::max(0.0, low - pad);
   frame.high = high + pad;
@@ -68,29 +108,33 @@ PlotFrame FrameFor(const Document& score, const ScoreTimeline& timeline, const T
 }
 
 void DrawRegion(std::ostream& svg, const PlotFrame& frame, const ScoreTimeline& timeline, const EREGION& r) {
-  const double from = static_cast<double>(timeline.At(r.startMeasure, r.startPosition));
-  const double to = r.endPosition == kRegionToMeasureEnd
-                        ? static_cast<double>(timeline.MeasureStart(r.endMeasure + 1))
-                        : static_cast<double>(timeline.At(r.endMeasure, r.endPosition) + 1);
+  const auto [begin, end] = timeline.Span(r);
+  const double from = std::max(frame.x_begin, static_cast<double>(begin));
+  const double to = std::min(frame.x_end, static_cast<double>(end));
   svg << "<rect class=\"region\" x=\"" << SvgNumber(frame.px(from)) << "\" y=\"" << kTop << "\" width=\""
-      << SvgNumber(frame.px(to) - frame.px(from)) << "\" height=\"" << frame.plot_h
+      << SvgNumber(std::max(0.0, frame.px(to) - frame.px(from))) << "\" height=\"" << frame.plot_h
       << "\" fill=\"#dbe9f7\"/>\n";
 }
 
-// Measure lines, no more than one a point, with numbers thinned out so they
-// stay readable.
-void DrawMeasureAxis(std::ostream& svg, const PlotFrame& frame, const ScoreTimeline& timeline) {
-  const int lastMeasure = frame.last_measure;
-  const int labelEvery = std::max(1, lastMeasure / 24);
-  const int lineEvery = std::max(1, lastMeasure / static_cast<int>(frame.plot_w));
-  for (int m = 1; m <= lastMeasure + 1; ++m) {
-    if ((m - 1) % lineEvery != 0 && (m - 1) % labelEvery != 0 && m != lastMeasure + 1) continue;
+// Measure lines, no more than one a point, with the printed numbers thinned
+// out so they stay readable.
+void DrawMeasureAxis(std::ostream& svg, const PlotFrame& frame, const ScoreTimeline& timeline,
+                     const MeasureNumbers& numbers) {
+  const int first = frame.first_measure, last = frame.last_measure;
+  const int count = last - first + 1;
+  const int labelEvery = std::max(1, count / 24);
+  const int lineEvery = std::max(1, count / static_cast<int>(frame.plot_w));
+  double labelEnd = -kWidth;
+  for (int m = first; m <= last + 1; ++m) {
+    if ((m - first) % lineEvery != 0 && (m - first) % labelEvery != 0 && m != last + 1) continue;
     const double x = frame.px(static_cast<double>(timeline.MeasureStart(m)));
     svg << "<line class=\"measure\" x1=\"" << SvgNumber(x) << "\" y1=\"" << kTop << "\" x2=\"" << SvgNumber(x)
         << "\" y2=\"" << kTop + frame.plot_h << "\" stroke=\"#cccccc\"/>\n";
-    if (m <= lastMeasure && (m - 1) % labelEvery == 0) {
-      svg << "<text x=\"" << SvgNumber(x + 2) << "\" y=\"" << kTop + frame.plot_h + 14 << "\">" << m
-          << "</text>\n";
+    // A short measure (a pickup) would crowd its neighbour's number.
+    if (m <= last && (m - first) % labelEvery == 0 && x + 2 >= labelEnd + 4) {
+      const std::string name = numbers.Name(m);
+      svg << NumberAt(x + 2, kTop + frame.plot_h + 14, name);
+      labelEnd = x + 2 + TextWidth(name);
     }
   }
   svg << "<text x=\"" << kLeft + frame.plot_w / 2 << "\" y=\"" << kHeight - 10
@@ -115,9 +159,11 @@ void DrawTempoAxis(std::ostream& svg, const PlotFrame& frame, const PlotRequest&
 
 // The step curve: each tempo holds until the next record.
 void DrawCurve(std::ostream& svg, const PlotFrame& frame, const TempoCurve& curve, int beat) {
-  if (curve.Steps().empty()) return;
+  const auto begin = static_cast<std::int64_t>(frame.x_begin);
+  const auto end = static_cast<std::int64_t>(frame.x_end);
+  const Steps steps = StepsBetween(curve, begin, end + 1);
+  if (steps.empty()) return;
   std::ostringstream path;
-  const auto& steps = curve.Steps();
   for (size_t i = 0; i < steps.size(); ++i) {
     const double x = frame.px(static_cast<double>(steps[i].first));
     const double y = frame.py(BeatsPerMinute(steps[i].second, beat));
@@ -129,14 +175,29 @@ void DrawCurve(std::ostream& svg, const PlotFrame& frame, const TempoCurve& curv
       << "\" fill=\"none\" stroke=\"#c0392b\" stroke-width=\"1.5\"/>\n";
 }
 
+// The mark and its label, the label left of the mark where it would pass the
+// right edge.
 void DrawClosingRecord(std::ostream& svg, const PlotFrame& frame, const ScoreTimeline& timeline,
                        const TempoRow& c, int beat) {
-  const double x = frame.px(static_cast<double>(timeline.At(c.measure, c.position)));
+  const auto at = static_cast<double>(timeline.At(c.measure, c.position));
+  if (!frame.Shows(at)) return;
+  const double x = frame.px(at);
   const double y = frame.py(BeatsPerMinute(c.tempo, beat));
   svg << "<circle class=\"closing\" cx=\"" << SvgNumber(x) << "\" cy=\"" << SvgNumber(y)
       << "\" r=\"4\" fill=\"none\" stroke=\"#1f4e79\" stroke-width=\"2\"/>\n";
-  svg << "<text x=\"" << SvgNumber(x + 6) << "\" y=\"" << SvgNumber(y - 6)
-      << "\" fill=\"#1f4e79\">closing record " << SvgNumber(BeatsPerMinute(c.tempo, beat)) << "</text>\n";
+  const std::string label = "closing record " + SvgNumber(BeatsPerMinute(c.tempo, beat));
+  const bool left = x + 6 + TextWidth(label) > kWidth - 2;
+  svg << "<text x=\"" << SvgNumber(left ? x - 6 : x + 6) << "\" y=\"" << SvgNumber(std::max(y - 6, 12.0))
+      << "\"" << (left ? " text-anchor=\"end\"" : "") << " fill=\"#1f4e79\">" << label << "</text>\n";
+}
+
+// The title, squeezed where it is longer than the picture is wide.
+void DrawTitle(std::ostream& svg, const std::string& title) {
+  const double room = kWidth - kLeft - 2;
+  const double width = TextWidth(title, 14);
+  svg << "<text x=\"" << kLeft << "\" y=\"22\" font-size=\"14\"";
+  if (width > room) svg << " textLength=\"" << SvgNumber(room) << "\" lengthAdjust=\"spacingAndGlyphs\"";
+  svg << ">" << SvgEscape(title) << "</text>\n";
 }
 
 }  // namespace
@@ -145,16 +206,16 @@ std::string TempoPlotSvg(const Document& score, const PlotRequest& request) {
   const ScoreTimeline timeline(score);
   const TempoCurve curve(score, timeline);
   const int beat = BeatLength(request.beatUnit, request.dotted);
-  const PlotFrame frame = FrameFor(score, timeline, curve, beat);
+  const PlotFrame frame = FrameFor(score, timeline, curve, request, beat);
 
   std::ostringstream svg;
   svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\"" << kHeight
       << "\" viewBox=\"0 0 " << kWidth << " " << kHeight
       << "\" font-family=\"sans-serif\" font-size=\"11\">\n";
   svg << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
-  svg << "<text x=\"" << kLeft << "\" y=\"22\" font-size=\"14\">" << SvgEscape(request.title) << "</text>\n";
+  DrawTitle(svg, request.title);
   if (request.region) DrawRegion(svg, frame, timeline, *request.region);
-  DrawMeasureAxis(svg, frame, timeline);
+  DrawMeasureAxis(svg, frame, timeline, request.numbers);
   DrawTempoAxis(svg, frame, request);
   DrawCurve(svg, frame, curve, beat);
   if (request.closingRecord) DrawClosingRecord(svg, frame, timeline, *request.closingRecord, beat);

@@ -1,7 +1,15 @@
 #include "fxhost/cli/views/tempo_listing.h"
 
 #include <algorithm>
+// GCC 12 under the sanitizers takes std::regex's own state copies for
+// uninitialised reads.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <regex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +137,183 @@ TEST(TempoPlot, DrawsRegionCurveAndClosingRecord) {
   EXPECT_NE(svg.find("a &lt; b"), std::string::npos);
   EXPECT_NE(svg.find("closing record 120.0"), std::string::npos);
 }
+
+// Measures first to last, the last up to (not past) an EDU position.
+EREGION Partial(int first, int last, std::int32_t lastPosition) {
+  EREGION region = Measures(first, last);
+  region.endPosition = lastPosition;
+  return region;
+}
+
+// The range line of the curve against the records the table marks: inside
+// the region (>) or in force at its start (=).
+struct RangeCase {
+  const char* name;
+  int measures;
+  std::vector<std::pair<int, EDTTempo>> records;
+  EREGION region;
+};
+
+class CurveRange : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(CurveRange, AgreesWithTheTablesLowestAndHighest) {
+  const RangeCase& c = GetParam();
+  Document score(std::vector<std::int32_t>(static_cast<std::size_t>(c.measures), 4096));
+  for (const auto& [measure, record] : c.records) {
+    score.InsertTempoRecord(static_cast<std::uint16_t>(measure), -1, record);
+  }
+  std::ostringstream table, curve;
+  PrintTempoTable(table, score, c.region, {}, TableView{});
+  PrintTempoCurve(curve, score, c.region, TableView{});
+  std::vector<double> marked;
+  std::istringstream rows(table.str());
+  for (std::string line; std::getline(rows, line);) {
+    if (line.size() < 3 || (line[2] != '>' && line[2] != '=')) continue;
+    std::istringstream fields(line.substr(4));
+    std::string measure;
+    double position = 0, beat = 0, real = 0, bpm = 0;
+    fields >> measure >> position >> beat >> real >> bpm;
+    marked.push_back(bpm);
+  }
+  ASSERT_FALSE(marked.empty()) << table.str();
+  char expected[64];
+  std::snprintf(expected, sizeof expected, "q/min %.1f to %.1f,",
+                *std::min_element(marked.begin(), marked.end()),
+                *std::max_element(marked.begin(), marked.end()));
+  EXPECT_NE(curve.str().find(expected), std::string::npos) << curve.str() << table.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, CurveRange,
+    ::testing::Values(
+        // A step shorter than a column of the curve: sampling passed over it.
+        RangeCase{"ShortStepInsideTheRegion",
+                  16,
+                  {{1, Tempo(0, 145403)}, {8, Tempo(4000, 111848)}, {9, Tempo(0, 174482)}},
+                  Measures(1, 16)},
+        RangeCase{
+            "InForceFromFarBefore", 12, {{1, Tempo(0, 111848)}, {7, Tempo(2048, 134217)}}, Measures(5, 8)},
+        // Records after the region's last unit are not in force over it.
+        RangeCase{"PartialRegionLeavesOutTheRest",
+                  4,
+                  {{1, Tempo(0, 111848)}, {2, Tempo(1024, 134217)}, {2, Tempo(3072, 67108)}},
+                  Partial(1, 2, 2048)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The measure numbers the plot's axis shows, in order.
+std::vector<std::string> AxisNumbers(const std::string& svg) {
+  static const std::regex number("<text class=\"number\"[^>]*>([^<]*)</text>");
+  std::vector<std::string> found;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), number); it != std::sregex_iterator(); ++it) {
+    found.push_back((*it)[1]);
+  }
+  return found;
+}
+
+struct SpanCase {
+  const char* name;
+  int measures;
+  std::vector<std::string> printed;  // empty: numbered by index
+  std::optional<EREGION> region;
+  bool whole;
+  std::string first, last;  // the first and the last number on the axis
+};
+
+class PlotSpan : public ::testing::TestWithParam<SpanCase> {};
+
+TEST_P(PlotSpan, NumbersTheMeasuresItShows) {
+  const SpanCase& c = GetParam();
+  Document score(std::vector<std::int32_t>(static_cast<std::size_t>(c.measures), 4096));
+  score.InsertTempoRecord(1, -1, Tempo(0, 134217));
+  PlotRequest request;
+  request.region = c.region;
+  request.whole = c.whole;
+  request.numbers = MeasureNumbers(c.printed);
+  const std::vector<std::string> numbers = AxisNumbers(TempoPlotSvg(score, request));
+  ASSERT_FALSE(numbers.empty());
+  EXPECT_EQ(numbers.front(), c.first);
+  EXPECT_EQ(numbers.back(), c.last);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spans, PlotSpan,
+    ::testing::Values(
+        SpanCase{"PickupNumberedZero", 5, {"0", "1", "2", "3", "4"}, std::nullopt, false, "0", "4"},
+        SpanCase{"ShortRegionWithTwoMeasuresEitherSide", 40, {}, Measures(20, 23), false, "18", "25"},
+        SpanCase{"LongRegionWithAFifthOfItsLengthAround", 100, {}, Measures(30, 59), false, "25", "64"},
+        SpanCase{"ContextClippedToTheScore", 10, {}, Measures(1, 3), false, "1", "5"},
+        SpanCase{"PrintedNumbersAroundTheRegion",
+                 8,
+                 {"0", "1", "2", "3", "4", "5", "6", "7"},
+                 Measures(4, 5),
+                 false,
+                 "1",
+                 "6"},
+        SpanCase{"WholeScoreWhenAsked", 40, {}, Measures(20, 23), true, "1", "40"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct LabelCase {
+  const char* name;
+  int measures;
+  std::optional<EREGION> region;
+  std::optional<TempoRow> closing;
+  std::string title;
+};
+
+class PlotLabels : public ::testing::TestWithParam<LabelCase> {};
+
+// Text is not measured in SVG; half an em a character is what a sans-serif
+// face takes for digits and lower-case letters at least.
+TEST_P(PlotLabels, StayInsideThePicture) {
+  const LabelCase& c = GetParam();
+  Document score(std::vector<std::int32_t>(static_cast<std::size_t>(c.measures), 4096));
+  score.InsertTempoRecord(1, -1, Tempo(0, 67108));
+  PlotRequest request;
+  request.region = c.region;
+  request.closingRecord = c.closing;
+  request.title = c.title;
+  const std::string svg = TempoPlotSvg(score, request);
+  const std::smatch size = [&] {
+    std::smatch m;
+    std::regex_search(svg, m, std::regex("viewBox=\"0 0 ([0-9.]+) ([0-9.]+)\""));
+    return m;
+  }();
+  ASSERT_EQ(size.size(), 3u) << svg;
+  const double width = std::stod(size[1]);
+  static const std::regex text("<text ([^>]*)>([^<]*)</text>");
+  int checked = 0;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator(); ++it) {
+    const std::string attributes = (*it)[1];
+    if (attributes.find("rotate") != std::string::npos) continue;
+    std::smatch x, fontSize, length;
+    ASSERT_TRUE(std::regex_search(attributes, x, std::regex("\\bx=\"([-0-9.]+)\""))) << attributes;
+    const double size = std::regex_search(attributes, fontSize, std::regex("font-size=\"([0-9.]+)\""))
+                            ? std::stod(fontSize[1])
+                            : 11.0;
+    const double extent = std::regex_search(attributes, length, std::regex("textLength=\"([0-9.]+)\""))
+                              ? std::stod(length[1])
+                              : 0.5 * size * static_cast<double>((*it)[2].length());
+    const double at = std::stod(x[1]);
+    const bool end = attributes.find("text-anchor=\"end\"") != std::string::npos;
+    const bool middle = attributes.find("text-anchor=\"middle\"") != std::string::npos;
+    const double left = end ? at - extent : middle ? at - extent / 2 : at;
+    EXPECT_GE(left, 0.0) << (*it)[0];
+    EXPECT_LE(left + extent, width) << (*it)[0];
+    ++checked;
+  }
+  EXPECT_GT(checked, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PlotLabels,
+    ::testing::Values(
+        // The closing record just after the region, at the score's end.
+        LabelCase{"ClosingRecordAtTheScoresEnd", 12, Measures(5, 12), TempoRow{13, 0, 0, 134217}, "Tempo"},
+        LabelCase{"ClosingRecordAtTheRegionsEdge", 40, Measures(5, 12), TempoRow{15, 0, 0, 134217}, "Tempo"},
+        LabelCase{"ThreeDigitNumbers", 333, std::nullopt, std::nullopt, "Tempo"},
+        LabelCase{"LongTitle", 4, std::nullopt, std::nullopt,
+                  "Tempo of " + std::string(120, 'x') + ", region 1 to 4"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace fxhost::cli
