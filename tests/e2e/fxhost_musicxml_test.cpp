@@ -241,7 +241,8 @@ TEST_F(FxhostMusicXml, ADryRunReportsButWritesNothing) {
   EXPECT_TRUE(Has(run.out, "Dry run: the score was not written to " + out)) << run.out;
   EXPECT_FALSE(fs::exists(out));
   EXPECT_FALSE(fs::exists(midi));
-  EXPECT_FALSE(fs::exists(plot));
+  // The plot is the run's preview: drawn on a dry run too.
+  EXPECT_TRUE(fs::exists(plot));
 }
 
 TEST_F(FxhostMusicXml, PrintedMeasureNumbersSelectAndLabel) {
