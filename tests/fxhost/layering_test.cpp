@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -44,14 +44,32 @@ std::string Violation(const std::string& file, const std::string& included) {
   return file + " (" + from + ") includes fxhost/" + included + " (" + to + ")";
 }
 
+// What a line includes from fxhost/ ("base/result.h"), or empty.
+std::string IncludedFromFxhost(std::string_view line) {
+  auto skipBlanks = [&line] {
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  };
+  skipBlanks();
+  if (!line.starts_with('#')) return {};
+  line.remove_prefix(1);
+  skipBlanks();
+  if (!line.starts_with("include")) return {};
+  line.remove_prefix(7);
+  skipBlanks();
+  constexpr std::string_view kPrefix = "\"fxhost/";
+  if (!line.starts_with(kPrefix)) return {};
+  line.remove_prefix(kPrefix.size());
+  const std::size_t end = line.find('"');
+  return end == std::string_view::npos ? std::string() : std::string(line.substr(0, end));
+}
+
 std::vector<std::string> Includes(const fs::path& file) {
-  static const std::regex include(R"re(^\s*#\s*include\s*"fxhost/([^"]+)")re");
   std::ifstream in(file);
   std::vector<std::string> found;
   std::string line;
-  std::smatch match;
   while (std::getline(in, line)) {
-    if (std::regex_search(line, match, include)) found.push_back(match[1]);
+    if (std::string included = IncludedFromFxhost(line); !included.empty())
+      found.push_back(std::move(included));
   }
   return found;
 }
@@ -81,6 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
                     LayeringCase{"OutsideRooms", "main.cpp", "base/result.h", false},
                     LayeringCase{"IncludedOutsideRooms", "cli/a.cpp", "result.h", false}),
     [](const testing::TestParamInfo<LayeringCase>& info) { return std::string(info.param.name); });
+
+TEST(Layering, ReadsIncludeLines) {
+  EXPECT_EQ(IncludedFromFxhost("#include \"fxhost/base/result.h\""), "base/result.h");
+  EXPECT_EQ(IncludedFromFxhost("  #  include   \"fxhost/cli/x.h\"  // why"), "cli/x.h");
+  EXPECT_EQ(IncludedFromFxhost("#include <fxhost/base/result.h>"), "");
+  EXPECT_EQ(IncludedFromFxhost("#include \"frame/host/fx_types.h\""), "");
+  EXPECT_EQ(IncludedFromFxhost("// #include \"fxhost/base/result.h\""), "");
+}
 
 TEST(Layering, EveryIncludeOfFxhostKeepsTheOrder) {
   const fs::path root = FXHOST_SOURCE_DIR;
