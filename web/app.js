@@ -1,6 +1,8 @@
 // fxhost serve's page: the score engraved by Verovio, a region chosen on it,
 // the plug-in's own dialog worked through the server, and what came of it.
 import { drawDialog } from '/dialog.js';
+import { Playback } from '/playback.js';
+import { selectable } from '/selection.js';
 import createVerovioModule from '/verovio/verovio-module.mjs';
 import { VerovioToolkit } from '/verovio/verovio.mjs';
 
@@ -8,6 +10,7 @@ const $ = (selector) => document.querySelector(selector);
 const token = new URLSearchParams(location.hash.slice(1)).get('token') || '';
 let session = '';
 let toolkit = null;
+let playback = null;
 let measures = [];      // the engraved measures, in score order
 let anchor = null;      // the measure a shift-click extends from
 
@@ -59,6 +62,7 @@ async function engrave() {
     svgAdditionalAttribute: ['measure@n'], footer: 'none', header: 'none',
   });
   if (!toolkit.loadData(text)) throw new Error('Verovio could not engrave this score');
+  playback.engraved(text);
   const pages = [];
   for (let page = 1; page <= toolkit.getPageCount(); ++page) {
     const div = document.createElement('div');
@@ -78,7 +82,7 @@ async function engrave() {
     }
     hit.setAttribute('class', 'hit');
     g.prepend(hit);
-    g.addEventListener('click', (event) => select(index, event.shiftKey));
+    selectable(g, index, select);
   });
   highlight();
 }
@@ -196,7 +200,10 @@ async function showResult(result) {
   }));
   $('#report').textContent = result.report;
   status(done ? 'Done: the score below has the new tempo records' : 'The plug-in left the score as it was', !done);
-  if (done) await engrave();
+  if (done) {
+    playback.ran();
+    await engrave();
+  }
 }
 
 async function run() {
@@ -232,6 +239,7 @@ async function opened(answer) {
   anchor = null;
   $('#region').value = '';
   $('#results').hidden = true;
+  playback.opened();
   status(`Engraving ${answer.name} (${answer.measures} measures)…`);
   await engrave();
   const warnings = answer.warnings.length ? ` (${answer.warnings.join('; ')})` : '';
@@ -253,7 +261,9 @@ async function upload(file) {
 
 async function start() {
   try {
-    toolkit = new VerovioToolkit(await createVerovioModule());
+    const module = await createVerovioModule();
+    toolkit = new VerovioToolkit(module);
+    playback = new Playback({ Toolkit: VerovioToolkit, module, shown: toolkit, score: $('#score'), onChange: playButtons });
     const response = await call('/api/session', { method: 'POST' });
     const answer = await response.json();
     session = answer.session;
@@ -263,7 +273,18 @@ async function start() {
   }
 }
 
+function playButtons() {
+  const playing = window.fxPlayback.state === 'playing';
+  $('#play-before').disabled = !playback.canPlay('before');
+  $('#play-after').disabled = !playback.canPlay('after');
+  $('#play-stop').disabled = !playing;
+  $('#play-after').textContent = playback.canPlay('before') ? 'Play after' : 'Play';
+}
+
 $('#run').addEventListener('click', run);
+$('#play-before').addEventListener('click', () => playback.play('before'));
+$('#play-after').addEventListener('click', () => playback.play('after'));
+$('#play-stop').addEventListener('click', () => playback.stop());
 $('#region').addEventListener('input', highlight);
 $('#region').addEventListener('keydown', (event) => { if (event.key === 'Enter') run(); });
 $('#upload').addEventListener('change', (event) => event.target.files[0] && upload(event.target.files[0]));
