@@ -1,5 +1,7 @@
-// Hearing the region: the written notes, timed by the score's own tempo marks
-// as Verovio reads them, played by a small Web Audio synthesizer, with the
+import { readTempoMarks, tempoClock } from '/tempo_map.js';
+
+// Hearing the region: the written notes as Verovio reads them, timed by the
+// score's own tempo marks, played by a small Web Audio synthesizer, with the
 // sounding notes lit on the engraved score. "Before" is the score as the last
 // run found it, "after" the score shown now.
 //
@@ -10,14 +12,14 @@ const LEAD_IN_MEASURES = 1;  // a little of what comes before, to hear the chang
 const LOOKAHEAD = 0.2;       // seconds of notes handed to the audio clock at a time
 const START_DELAY = 0.15;    // room for the first notes to be scheduled on time
 
-// One timemap of a score: when each note starts and stops, where each
-// measure begins, as quarters (qstamp) and milliseconds (tstamp).
+// One timemap of a score: where each note starts and stops and where each
+// measure begins, in quarters from the start (qstamp).
 function readTimemap(toolkit) {
   const entries = toolkit.renderToTimemap({ includeMeasures: true, includeRests: true });
   const offs = new Map();
   const measureAt = new Map();  // measure id -> quarters
   for (const entry of entries) {
-    for (const id of entry.off ?? []) offs.set(id, entry.tstamp);
+    for (const id of entry.off ?? []) offs.set(id, entry.qstamp);
     if (entry.measureOn) measureAt.set(entry.measureOn, entry.qstamp);
   }
   return { entries, offs, measureAt };
@@ -127,7 +129,7 @@ export class Playback {
         toolkit.setOptions({ breaks: 'none', footer: 'none', header: 'none' });
         if (!toolkit.loadData(text)) throw new Error('Verovio could not read the score as it was before the run');
       }
-      this.maps.set(text, { toolkit, map: readTimemap(toolkit) });
+      this.maps.set(text, { toolkit, map: readTimemap(toolkit), seconds: tempoClock(readTempoMarks(text)) });
     }
     return this.maps.get(text);
   }
@@ -153,17 +155,17 @@ export class Playback {
     const { from, to } = this.span(shown.map);
     const entries = played.map.entries.filter((e) => e.qstamp >= from - 1e-9 && e.qstamp < to - 1e-9);
     if (entries.length === 0) return { notes: [], cues: [] };
-    const origin = entries[0].tstamp;
+    const { seconds } = played;
+    const origin = seconds(entries[0].qstamp);
     const notes = [];
     for (const entry of entries) {
+      const start = seconds(entry.qstamp);
       for (const id of entry.on ?? []) {
         const { pitch } = played.toolkit.getMIDIValuesForElement(id);
         if (!(pitch > 0)) continue;
-        const off = played.map.offs.get(id) ?? entry.tstamp + 250;
-        notes.push({
-          time: (entry.tstamp - origin) / 1000, scoreTime: entry.tstamp / 1000, quarter: entry.qstamp,
-          pitch, duration: (off - entry.tstamp) / 1000, id,
-        });
+        const off = played.map.offs.get(id);
+        const end = off === undefined ? start + 0.25 : seconds(off);
+        notes.push({ time: start - origin, scoreTime: start, quarter: entry.qstamp, pitch, duration: end - start, id });
       }
     }
     // The cursor lights the notes of the score shown: the two scores share
@@ -171,7 +173,7 @@ export class Playback {
     const shownAt = new Map(shown.map.entries.map((e) => [e.qstamp.toFixed(6), e]));
     const cues = entries.map((entry) => {
       const match = shownAt.get(entry.qstamp.toFixed(6));
-      return { time: (entry.tstamp - origin) / 1000, on: match?.on ?? [], off: match?.off ?? [] };
+      return { time: seconds(entry.qstamp) - origin, on: match?.on ?? [], off: match?.off ?? [] };
     });
     return { notes, cues };
   }

@@ -4,7 +4,9 @@
 // `fxhost run --midi` writes for the same run: every note must sound when
 // fxhost's tempo map says its place in the score is reached.
 //
-//   node playback_browser_test.mjs FXHOST NODE_MODULES OUT_DIR
+//   node playback_browser_test.mjs FXHOST NODE_MODULES SCORE OUT_DIR
+//
+// SCORE: a MusicXML score of at least 13 measures, no repeats.
 //
 // Exits 0 when every check holds, 1 with the failed checks listed, 77 when
 // there is no Chromium to run.
@@ -13,7 +15,8 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:f
 import { createRequire } from 'node:module';
 import path from 'node:path';
 
-const [fxhost, modules, outDir] = process.argv.slice(2);
+const [fxhost, modules, scoreArg, outDir] = process.argv.slice(2);
+const score = path.resolve(scoreArg);
 const chromium = '/usr/bin/chromium';
 if (!existsSync(chromium)) {
   console.log(`SKIP: no ${chromium}`);
@@ -33,7 +36,7 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const TOLERANCE = 0.003;
 
 function startServer(tmp) {
-  const child = spawn(fxhost, ['serve', '--port', '0', '--worker-timeout', '30'], {
+  const child = spawn(fxhost, ['serve', '--port', '0', '--worker-timeout', '30', '--score', score], {
     env: { ...process.env, TMPDIR: tmp }, stdio: ['ignore', 'pipe', 'pipe'],
   });
   let stderr = '';
@@ -131,7 +134,7 @@ function readTempoMap(bytes) {
 function tempoMapOf(args, tmp) {
   const file = path.join(tmp, `tempo-${Math.random().toString(16).slice(2)}.mid`);
   try {
-    execFileSync(fxhost, ['run', ...args, '--midi', file], { stdio: ['ignore', 'pipe', 'pipe'] });
+    execFileSync(fxhost, ['run', '--score', score, ...args, '--midi', file], { stdio: ['ignore', 'pipe', 'pipe'] });
   } catch (error) {
     throw new Error(`fxhost run ${args.join(' ')} failed: ${error.stderr}`);
   }
@@ -172,7 +175,7 @@ const DRAGS = [
   { name: 'a drag forward selects from where it began to where it ended', from: 2, to: 6, region: '#3-#7' },
   { name: 'a drag backward selects the same way round', from: 10, to: 7, region: '#8-#11' },
   { name: 'a press and release in one measure selects that measure', from: 6, to: 6, region: '#7' },
-  { name: 'a drag from the first system to the last selects across the break', from: 0, to: 15, region: '#1-#16' },
+  { name: 'a drag from the first measure to the last selects them all', from: 0, to: 12, region: '#1-#13' },
   { name: 'a drag ending in the region to play', from: 4, to: 11, region: '#5-#12' },
 ];
 
@@ -267,9 +270,10 @@ async function page(server, tmp) {
     await dragSelection(tab);
     await tab.screenshot({ path: path.join(outDir, 'dragged.png') });
 
-    // The score as it is now is what "before" must play after the run.
+    // The score as it is now is what "before" must play after the run: a
+    // run on measures after the ones played leaves their tempo map as it is.
     const [first, last] = [5, 12];
-    const beforeMap = tempoMapOf(['--select', `#${first}`, '--remove'], tmp);
+    const beforeMap = tempoMapOf(['--select', '#13', '--start', 'q=90', '--stop', 'q=70'], tmp);
 
     await tab.click('#run');
     await tab.waitForSelector('#dialog-layer:not([hidden]) #dialog [data-id="10"]');

@@ -185,6 +185,7 @@ void Server::Routes(httplib::Server& http) {
   File(http, "/dialog.js", web / "dialog.js", kScript);
   File(http, "/playback.js", web / "playback.js", kScript);
   File(http, "/selection.js", web / "selection.js", kScript);
+  File(http, "/tempo_map.js", web / "tempo_map.js", kScript);
   File(http, "/style.css", web / "style.css", "text/css");
   File(http, "/verovio/verovio.mjs", modules / "verovio" / "dist" / "verovio.mjs", kScript);
   File(http, "/verovio/verovio-module.mjs", modules / "verovio" / "dist" / "verovio-module.mjs", kScript);
