@@ -282,8 +282,11 @@ function playButtons() {
 }
 
 $('#run').addEventListener('click', run);
-$('#play-before').addEventListener('click', () => playback.play('before'));
-$('#play-after').addEventListener('click', () => playback.play('after'));
+function play(which) {
+  if (playback.play(which) === 0) status('Nothing to play in these measures (a score not read from MusicXML is engraved as rests)');
+}
+$('#play-before').addEventListener('click', () => play('before'));
+$('#play-after').addEventListener('click', () => play('after'));
 $('#play-stop').addEventListener('click', () => playback.stop());
 $('#region').addEventListener('input', highlight);
 $('#region').addEventListener('keydown', (event) => { if (event.key === 'Enter') run(); });

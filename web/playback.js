@@ -178,10 +178,13 @@ export class Playback {
     return { notes, cues };
   }
 
+  // Gives the number of notes it plays.
   play(which) {
     this.stop();
-    if (!this.canPlay(which)) return;
+    if (!this.canPlay(which)) return 0;
     const { notes, cues } = this.schedule(which);
+    window.fxPlayback.schedule = notes;
+    if (notes.length === 0) return 0;
     this.synth ??= new Synth();
     const { context } = this.synth;
     context.resume();
@@ -208,6 +211,7 @@ export class Playback {
       this.frame = requestAnimationFrame(draw);
     };
     this.frame = requestAnimationFrame(draw);
+    return notes.length;
   }
 
   light({ on, off }) {
