@@ -243,7 +243,7 @@ async function opened(answer) {
   status(`Engraving ${answer.name} (${answer.measures} measures)…`);
   await engrave();
   const warnings = answer.warnings.length ? ` (${answer.warnings.join('; ')})` : '';
-  status(`${answer.name}: ${answer.measures} measures. Click a measure, shift-click another to select a region.${warnings}`);
+  status(`${answer.name}: ${answer.measures} measures. Click a measure, shift-click another or drag across them to select a region.${warnings}`);
   enable(true);
 }
 
