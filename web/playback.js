@@ -22,7 +22,19 @@ function readTimemap(toolkit) {
     for (const id of entry.off ?? []) offs.set(id, entry.qstamp);
     if (entry.measureOn) measureAt.set(entry.measureOn, entry.qstamp);
   }
-  return { entries, offs, measureAt };
+  return { entries, offs, measureAt, ties: readTies(toolkit) };
+}
+
+// Tied notes: the note each tie ends on, by the note it starts from. The
+// timemap starts every note, a tie's end among them; a player holds it on.
+function readTies(toolkit) {
+  const ties = new Map();
+  for (const [tie] of toolkit.getMEI().matchAll(/<tie\b[^>]*>/g)) {
+    const start = /\bstartid="#([^"]+)"/.exec(tie)?.[1];
+    const end = /\bendid="#([^"]+)"/.exec(tie)?.[1];
+    if (start && end) ties.set(start, end);
+  }
+  return ties;
 }
 
 // A plucked, decaying tone that is close enough to a piano to follow a tune.
@@ -157,13 +169,20 @@ export class Playback {
     if (entries.length === 0) return { notes: [], cues: [] };
     const { seconds } = played;
     const origin = seconds(entries[0].qstamp);
+    const { ties, offs } = played.map;
+    // A tie begun before the lead-in has nothing to hold: its end is struck.
+    const begun = new Set(entries.flatMap((e) => e.on ?? []));
+    const held = new Set([...ties].filter(([start]) => begun.has(start)).map(([, end]) => end));
     const notes = [];
     for (const entry of entries) {
       const start = seconds(entry.qstamp);
       for (const id of entry.on ?? []) {
+        if (held.has(id)) continue;
         const { pitch } = played.toolkit.getMIDIValuesForElement(id);
         if (!(pitch > 0)) continue;
-        const off = played.map.offs.get(id);
+        let last = id;
+        for (let n = 0; ties.has(last) && n < 1000; ++n) last = ties.get(last);
+        const off = offs.get(last);
         const end = off === undefined ? start + 0.25 : seconds(off);
         notes.push({ time: start - origin, scoreTime: start, quarter: entry.qstamp, pitch, duration: end - start, id });
       }

@@ -141,6 +141,21 @@ function tempoMapOf(args, tmp) {
   return readTempoMap(readFileSync(file));
 }
 
+// Notes a player strikes in measures first to last (1 for the first) of a
+// plain MusicXML file: pitched, not the end of a tie, every part.
+function struckNotes(text, first, last) {
+  let count = 0;
+  for (const [part] of text.matchAll(/<part\b[^>]*>[\s\S]*?<\/part>/g)) {
+    const measures = [...part.matchAll(/<measure\b[\s\S]*?<\/measure>/g)].slice(first - 1, last);
+    for (const [measure] of measures) {
+      for (const [note] of measure.matchAll(/<note\b[\s\S]*?<\/note>/g)) {
+        if (/<pitch>/.test(note) && !/<tie type="stop"/.test(note)) ++count;
+      }
+    }
+  }
+  return count;
+}
+
 // ---- the page --------------------------------------------------------------
 
 async function waitStatus(tab, pattern) {
@@ -220,6 +235,8 @@ async function checkPlayback(tab, which, map, first, last) {
     `${which}: the notes played run from the measure before the region to its end`,
     `quarters ${Math.min(...quarters)}..${Math.max(...quarters)}, region with lead-in ${from}..${to}`);
   check(notes.some((n) => n.quarter >= map.measureStart(first)), `${which}: the region's own notes are played`);
+  const struck = struckNotes(readFileSync(score, 'utf8'), first - 1, last);
+  check(notes.length === struck, `${which}: each note struck once, a tied one held`, `${notes.length} played, ${struck} written`);
 
   const late = notes.filter((n) => Math.abs(n.scoreTime - map.seconds(n.quarter)) > TOLERANCE);
   check(late.length === 0, `${which}: every note is where fxhost's tempo map puts its place in the score`,
