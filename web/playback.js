@@ -8,21 +8,39 @@ import { readTempoMarks, tempoClock } from '/tempo_map.js';
 // The whole schedule is worked out before the first note sounds and kept in
 // window.fxPlayback, so that what will be heard can be read back and checked.
 
-const LEAD_IN_MEASURES = 1;  // a little of what comes before, to hear the change come
 const LOOKAHEAD = 0.2;       // seconds of notes handed to the audio clock at a time
 const START_DELAY = 0.15;    // room for the first notes to be scheduled on time
 
-// One timemap of a score: where each note starts and stops and where each
-// measure begins, in quarters from the start (qstamp).
+// Verovio plays repeats by copying their measures and notes, whose ids it
+// suffixes; the engraved score has the written one.
+const written = (id) => id.replace(/-rend\d+$/, '');
+
+// One timemap of a score, in the order it is played (repeats taken): where
+// each note starts and stops and where each measure begins, in quarters from
+// the start (qstamp).
 function readTimemap(toolkit) {
   const entries = toolkit.renderToTimemap({ includeMeasures: true, includeRests: true });
   const offs = new Map();
-  const measureAt = new Map();  // measure id -> quarters
+  const measures = [];  // { id, index (in the written score), qstamp, end }, as played
+  const indexes = new Map();
   for (const entry of entries) {
     for (const id of entry.off ?? []) offs.set(id, entry.qstamp);
-    if (entry.measureOn) measureAt.set(entry.measureOn, entry.qstamp);
+    if (entry.measureOn) {
+      const base = written(entry.measureOn);
+      if (!indexes.has(base)) indexes.set(base, indexes.size);
+      if (measures.length) measures.at(-1).end = entry.qstamp;
+      measures.push({ id: entry.measureOn, index: indexes.get(base), qstamp: entry.qstamp, end: Infinity });
+    }
   }
-  return { entries, offs, measureAt, ties: readTies(toolkit) };
+  return { entries, offs, measures, ties: readTies(toolkit) };
+}
+
+// The tempo marks as playback meets them, measure after measure.
+function playedClock(measures, marks) {
+  const byMeasure = new Map();
+  for (const mark of marks) byMeasure.set(mark.measure, [...(byMeasure.get(mark.measure) ?? []), mark]);
+  return tempoClock(measures.flatMap((measure) => (byMeasure.get(measure.index) ?? [])
+    .map(({ offset, bpm }) => ({ quarter: measure.qstamp + offset, bpm }))));
 }
 
 // Tied notes: the note each tie ends on, by the note it starts from. The
@@ -32,7 +50,7 @@ function readTies(toolkit) {
   for (const [tie] of toolkit.getMEI().matchAll(/<tie\b[^>]*>/g)) {
     const start = /\bstartid="#([^"]+)"/.exec(tie)?.[1];
     const end = /\bendid="#([^"]+)"/.exec(tie)?.[1];
-    if (start && end) ties.set(start, end);
+    if (start && end && start !== end) ties.set(start, end);
   }
   return ties;
 }
@@ -141,22 +159,24 @@ export class Playback {
         toolkit.setOptions({ breaks: 'none', footer: 'none', header: 'none' });
         if (!toolkit.loadData(text)) throw new Error('Verovio could not read the score as it was before the run');
       }
-      this.maps.set(text, { toolkit, map: readTimemap(toolkit), seconds: tempoClock(readTempoMarks(text)) });
+      const map = readTimemap(toolkit);
+      this.maps.set(text, { toolkit, map, seconds: playedClock(map.measures, readTempoMarks(text)) });
     }
     return this.maps.get(text);
   }
 
-  // The quarters to play: from a measure before the selected ones to the end
-  // of the last; the whole score when nothing is selected.
+  // The quarters to play: from the measure played before the first selected
+  // one (its first time) to the end of the last selected one (its first time
+  // after that); the whole score when nothing is selected.
   span(shownMap) {
     const selected = [...this.score.querySelectorAll('g.measure.selected')];
-    const all = [...this.score.querySelectorAll('g.measure')];
     if (selected.length === 0) return { from: 0, to: Infinity };
-    const first = all.indexOf(selected[0]);
-    const last = all.indexOf(selected.at(-1));
-    const at = (index) => shownMap.measureAt.get(all[index]?.id);
-    const from = at(Math.max(0, first - LEAD_IN_MEASURES)) ?? 0;
-    return { from, to: at(last + 1) ?? Infinity };
+    const { measures } = shownMap;
+    const first = measures.findIndex((m) => m.id === selected[0].id);
+    if (first < 0) return { from: 0, to: Infinity };
+    const lastId = selected.at(-1).id;
+    const last = measures.findIndex((m, i) => i >= first && written(m.id) === lastId);
+    return { from: measures[Math.max(0, first - 1)].qstamp, to: last < 0 ? Infinity : measures[last].end };
   }
 
   // Every note to play: seconds from the start, the score's own seconds,
@@ -234,18 +254,18 @@ export class Playback {
   }
 
   light({ on, off }) {
-    for (const id of off) {
+    for (const id of off.map(written)) {
       document.getElementById(id)?.classList.remove('playing');
       this.lit.delete(id);
     }
-    for (const id of on) {
+    for (const id of on.map(written)) {
       const note = document.getElementById(id);
       if (!note) continue;
       note.classList.add('playing');
       this.lit.add(id);
     }
     // Keep the sounding measure in sight, as a page turner would.
-    const measure = on.length ? document.getElementById(on[0])?.closest('g.measure') : null;
+    const measure = on.length ? document.getElementById(written(on[0]))?.closest('g.measure') : null;
     if (measure && measure !== this.followed) {
       this.followed = measure;
       const box = measure.getBoundingClientRect();

@@ -1,8 +1,8 @@
 // The tempo a MusicXML score is written to be played at: every <sound
 // tempo> (in a direction, or standing alone in a measure, as fxhost writes
-// its tempo records), placed in quarters from the start of the score.
+// its tempo records), placed by its measure and its quarters into it.
 // Verovio's own timing reads only the first kind, so playback times the
-// notes from this map instead.
+// notes from these marks instead, met in the order the measures are played.
 
 const DEFAULT_BPM = 120;  // MusicXML's tempo before any mark
 
@@ -12,69 +12,66 @@ function number(element, name) {
   return Number.isFinite(value) ? value : null;
 }
 
-// [{ quarter, bpm }] in score order; the last mark at a place wins.
+// [{ measure (0 for the first), offset (quarters), bpm }] in score order;
+// the last mark at a place wins.
 export function readTempoMarks(text) {
   const doc = new DOMParser().parseFromString(text, 'application/xml');
   if (doc.getElementsByTagName('parsererror').length) return [];
   const marks = new Map();
-  const mark = (quarter, sound) => {
+  const mark = (measure, offset, sound) => {
     const bpm = Number(sound.getAttribute('tempo'));
-    if (sound.hasAttribute('tempo') && bpm > 0 && Number.isFinite(bpm)) marks.set(quarter.toFixed(9), { quarter, bpm });
+    if (sound.hasAttribute('tempo') && bpm > 0 && Number.isFinite(bpm)) {
+      marks.set(`${measure}:${offset.toFixed(9)}`, { measure, offset: Math.max(offset, 0), bpm });
+    }
   };
   for (const part of doc.documentElement.children) {
     if (part.localName !== 'part') continue;
     let divisions = 1;
-    let measureStart = 0;
+    let index = -1;
     for (const measure of part.children) {
       if (measure.localName !== 'measure') continue;
-      let at = 0;        // divisions from the start of the measure
-      let longest = 0;
-      let lastDuration = 0;
+      ++index;
+      // Quarters from the start of the measure: divisions may change within it.
+      let at = 0;
+      const quarters = (element, name) => (number(element, name) ?? 0) / divisions;
       for (const element of measure.children) {
         switch (element.localName) {
           case 'attributes':
             divisions = number(element, 'divisions') || divisions;
             break;
           case 'note': {
-            const isChord = [...element.children].some((c) => c.localName === 'chord');
-            const isGrace = [...element.children].some((c) => c.localName === 'grace');
-            const duration = isGrace ? 0 : number(element, 'duration') ?? 0;
-            if (isChord) {
-              at = at - lastDuration + duration;
-            } else {
-              at += duration;
-            }
-            if (!isChord) lastDuration = duration;
+            // A chord's later notes sound with its first, which moved the place on.
+            const skip = [...element.children].some((c) => c.localName === 'chord' || c.localName === 'grace');
+            if (!skip) at += quarters(element, 'duration');
             break;
           }
           case 'backup':
-            at -= number(element, 'duration') ?? 0;
+            at -= quarters(element, 'duration');
             break;
           case 'forward':
-            at += number(element, 'duration') ?? 0;
+            at += quarters(element, 'duration');
             break;
           case 'direction': {
-            const offset = number(element, 'offset') ?? 0;
+            const offset = quarters(element, 'offset');
             for (const sound of element.children) {
-              if (sound.localName === 'sound') mark(measureStart + (at + offset) / divisions, sound);
+              if (sound.localName === 'sound') mark(index, at + offset, sound);
             }
             break;
           }
           case 'sound':
-            mark(measureStart + (at + (number(element, 'offset') ?? 0)) / divisions, element);
+            mark(index, at + quarters(element, 'offset'), element);
             break;
           default:
             break;
         }
-        longest = Math.max(longest, at);
       }
-      measureStart += longest / divisions;
     }
   }
-  return [...marks.values()].sort((a, b) => a.quarter - b.quarter);
+  return [...marks.values()].sort((a, b) => a.measure - b.measure || a.offset - b.offset);
 }
 
-// Seconds from the start of the score to a place in quarters.
+// Seconds from the start to a place in quarters, given the marks as playback
+// meets them ([{ quarter, bpm }], in order).
 export function tempoClock(marks) {
   const steps = [];  // { quarter, bpm, seconds at that quarter }
   let seconds = 0;

@@ -4,19 +4,53 @@
 // `fxhost run --midi` writes for the same run: every note must sound when
 // fxhost's tempo map says its place in the score is reached.
 //
-//   node playback_browser_test.mjs FXHOST NODE_MODULES SCORE OUT_DIR
+//   node playback_browser_test.mjs FXHOST NODE_MODULES CORPUS_DIR OUT_DIR
 //
-// SCORE: a MusicXML score of at least 13 measures, no repeats.
+// CORPUS_DIR: the shared MusicXML corpus (the scores of CASES below).
 //
 // Exits 0 when every check holds, 1 with the failed checks listed, 77 when
 // there is no Chromium to run.
 import { spawn, execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 
-const [fxhost, modules, scoreArg, outDir] = process.argv.slice(2);
-const score = path.resolve(scoreArg);
+const [fxhost, modules, corpusArg, outDir] = process.argv.slice(2);
+const corpus = path.resolve(corpusArg);
+
+// Eight measures of four quarter notes, a tempo mark, measures 3 to 5
+// repeated: played 1 2 3 4 5 3 4 5 6 7 8.
+function repeatScore() {
+  const steps = ['C', 'D', 'E', 'F', 'G', 'A', 'B', 'C'];
+  let measures = '';
+  for (let m = 1; m <= 8; ++m) {
+    measures += `<measure number="${m}">`;
+    if (m === 1) measures += '<attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes><direction placement="above"><direction-type><metronome><beat-unit>quarter</beat-unit><per-minute>100</per-minute></metronome></direction-type><sound tempo="100"/></direction>';
+    if (m === 3) measures += '<barline location="left"><bar-style>heavy-light</bar-style><repeat direction="forward"/></barline>';
+    for (let n = 0; n < 4; ++n) {
+      measures += `<note><pitch><step>${steps[(m + n) % 8]}</step><octave>${4 + Math.floor((m + n) / 8)}</octave></pitch><duration>1</duration><type>quarter</type></note>`;
+    }
+    if (m === 5) measures += '<barline location="right"><bar-style>light-heavy</bar-style><repeat direction="backward"/></barline>';
+    measures += '</measure>\n';
+  }
+  return `<?xml version="1.0" encoding="UTF-8"?>\n<score-partwise version="4.0"><part-list><score-part id="P1"><part-name>Piano</part-name></score-part></part-list><part id="P1">\n${measures}</part></score-partwise>\n`;
+}
+
+// Scores, the region run (an accelerando from q=60 to q=120) and played, and
+// the measures playback must cover, counted as played (repeats taken): the
+// one before the region to the region's last. `before`: a region whose run
+// leaves the tempo of the played measures as it was.
+const CASES = [
+  {
+    name: 'a quartet', score: 'Mozart_String_Quartet_in_G_K._387_1st_Mvmnt_excerpt.musicxml',
+    region: [5, 12], played: [4, 12], before: '#13', writtenOnce: true,
+  },
+  {
+    // The region's #4 and #5 are played at 4 and 5 (and again at 7 and 8), its #6 at 9.
+    name: 'across a repeat', score: 'repeat.musicxml', text: repeatScore(),
+    region: [4, 6], played: [3, 9], before: '#8', writtenOnce: false,
+  },
+];
 const chromium = '/usr/bin/chromium';
 if (!existsSync(chromium)) {
   console.log(`SKIP: no ${chromium}`);
@@ -36,7 +70,7 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const TOLERANCE = 0.003;
 
 function startServer(tmp) {
-  const child = spawn(fxhost, ['serve', '--port', '0', '--worker-timeout', '30', '--score', score], {
+  const child = spawn(fxhost, ['serve', '--port', '0', '--worker-timeout', '30', '--score', CASES[0].score], {
     env: { ...process.env, TMPDIR: tmp }, stdio: ['ignore', 'pipe', 'pipe'],
   });
   let stderr = '';
@@ -131,7 +165,7 @@ function readTempoMap(bytes) {
   return { seconds, measureStart, tempos };
 }
 
-function tempoMapOf(args, tmp) {
+function tempoMapOf(score, args, tmp) {
   const file = path.join(tmp, `tempo-${Math.random().toString(16).slice(2)}.mid`);
   try {
     execFileSync(fxhost, ['run', '--score', score, ...args, '--midi', file], { stdio: ['ignore', 'pipe', 'pipe'] });
@@ -219,24 +253,27 @@ function listenToOscillators() {
 const frequencyOf = (pitch) => 440 * 2 ** ((pitch - 69) / 12);
 
 // Plays `which` and checks each note's time against the tempo map.
-async function checkPlayback(tab, which, map, first, last) {
+async function checkPlayback(tab, which, map, { name, score, region: [first, last], played, writtenOnce }) {
+  which = `${name}, ${which}`;
   await tab.evaluate(() => { window.startedOscillators = []; });
-  await tab.click(which === 'before' ? '#play-before' : '#play-after');
+  await tab.click(which.endsWith('before') ? '#play-before' : '#play-after');
   const playback = await tab.evaluate(() => window.fxPlayback);
   const notes = playback.schedule;
-  check(playback.state === 'playing' && playback.which === which && notes.length > 0, `${which}: playing starts`,
+  check(playback.state === 'playing' && which.endsWith(playback.which) && notes.length > 0, `${which}: playing starts`,
     JSON.stringify({ state: playback.state, which: playback.which, notes: notes.length }));
   if (notes.length === 0) return notes;
 
-  const from = map.measureStart(first - 1);
-  const to = map.measureStart(last + 1);
+  const from = map.measureStart(played[0]);
+  const to = map.measureStart(played[1] + 1);
   const quarters = notes.map((n) => n.quarter);
   check(Math.min(...quarters) === from && Math.max(...quarters) < to,
     `${which}: the notes played run from the measure before the region to its end`,
     `quarters ${Math.min(...quarters)}..${Math.max(...quarters)}, region with lead-in ${from}..${to}`);
   check(notes.some((n) => n.quarter >= map.measureStart(first)), `${which}: the region's own notes are played`);
-  const struck = struckNotes(readFileSync(score, 'utf8'), first - 1, last);
-  check(notes.length === struck, `${which}: each note struck once, a tied one held`, `${notes.length} played, ${struck} written`);
+  if (writtenOnce) {
+    const struck = struckNotes(readFileSync(score, 'utf8'), first - 1, last);
+    check(notes.length === struck, `${which}: each note struck once, a tied one held`, `${notes.length} played, ${struck} written`);
+  }
 
   const late = notes.filter((n) => Math.abs(n.scoreTime - map.seconds(n.quarter)) > TOLERANCE);
   check(late.length === 0, `${which}: every note is where fxhost's tempo map puts its place in the score`,
@@ -248,7 +285,7 @@ async function checkPlayback(tab, which, map, first, last) {
 
   // What reached the audio graph in the first seconds is what was scheduled.
   await sleep(2500);
-  await tab.screenshot({ path: path.join(outDir, `playing-${which}.png`) });
+  await tab.screenshot({ path: path.join(outDir, `playing-${which.replace(/\W+/g, '-')}.png`) });
   const lit = await tab.$$eval('#score g.note.playing', (gs) => gs.length);
   check(lit > 0, `${which}: the sounding notes are lit on the score`);
   const started = await tab.evaluate(() => window.startedOscillators);
@@ -278,7 +315,10 @@ async function page(server, tmp) {
     await tab.setViewport({ width: 1280, height: 800 });
     const errors = [];
     tab.on('pageerror', (error) => errors.push(error.message));
-    tab.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+    // Verovio logs what it makes of a score as errors of its own; they are not the page's.
+    tab.on('console', (message) => {
+      if (message.type() === 'error' && !/^\[(Error|Warning)\] /.test(message.text())) errors.push(message.text());
+    });
     await tab.evaluateOnNewDocument(listenToOscillators);
     await tab.goto(server.url);
     await waitStatus(tab, /Click a measure/);
@@ -287,33 +327,47 @@ async function page(server, tmp) {
     await dragSelection(tab);
     await tab.screenshot({ path: path.join(outDir, 'dragged.png') });
 
-    // The score as it is now is what "before" must play after the run: a
-    // run on measures after the ones played leaves their tempo map as it is.
-    const [first, last] = [5, 12];
-    const beforeMap = tempoMapOf(['--select', '#13', '--start', 'q=90', '--stop', 'q=70'], tmp);
+    for (const [index, testCase] of CASES.entries()) {
+      const { name, score, region: [first, last], before } = testCase;
+      if (index > 0) {
+        await (await tab.$('#upload')).uploadFile(score);
+        await waitStatus(tab, /Click a measure/);
+        check(await tab.$eval('#play-before', (b) => b.disabled), `${name}: a score just opened has nothing to play "before"`);
+      }
+      await tab.click('#region');
+      await tab.$eval('#region', (e) => e.select());
+      await tab.keyboard.type(`#${first}-#${last}`);
 
-    await tab.click('#run');
-    await tab.waitForSelector('#dialog-layer:not([hidden]) #dialog [data-id="10"]');
-    const field = async (id, value) => {
-      await tab.click(`#dialog [data-id="${id}"]`);
-      await tab.$eval(`#dialog [data-id="${id}"]`, (e) => e.select());
-      await tab.keyboard.type(value);
-    };
-    await field(10, '60');
-    await field(19, '120');
-    await tab.click('#dialog [data-id="22"] input');
-    await settle(tab);
-    await tab.click('#dialog [data-id="1"]');
-    await waitStatus(tab, /^Done/);
+      // The score as it is now is what "before" must play after the run: a
+      // run on measures after the ones played leaves their tempo map as it is.
+      const scoreFile = score;
+      const beforeMap = tempoMapOf(scoreFile, ['--select', before, '--start', 'q=90', '--stop', 'q=70'], tmp);
+      await tab.click('#run');
+      await tab.waitForSelector('#dialog-layer:not([hidden]) #dialog [data-id="10"]').catch(async (error) => {
+        throw new Error(`${error.message}; region ${await tab.$eval('#region', (e) => e.value)}; status: ${await tab.$eval('#status', (e) => e.textContent)}`);
+      });
+      const field = async (id, value) => {
+        await tab.click(`#dialog [data-id="${id}"]`);
+        await tab.$eval(`#dialog [data-id="${id}"]`, (e) => e.select());
+        await tab.keyboard.type(value);
+      };
+      await field(10, '60');
+      await field(19, '120');
+      await tab.click('#dialog [data-id="22"] input');
+      await settle(tab);
+      await tab.click('#dialog [data-id="1"]');
+      await waitStatus(tab, /^Done/);
 
-    const afterMap = tempoMapOf(['--select', `#${first}-#${last}`, '--start', 'q=60', '--stop', 'q=120', '--after', 'next'], tmp);
-    const after = await checkPlayback(tab, 'after', afterMap, first, last);
-    const before = await checkPlayback(tab, 'before', beforeMap, first, last);
-    const notesOf = (notes) => notes.map((n) => `${n.quarter}:${n.pitch}`).join(' ');
-    check(notesOf(before) === notesOf(after), 'before and after play the same notes');
-    const span = (notes) => Math.max(...notes.map((n) => n.time));
-    check(span(before) !== span(after), 'before and after differ in time', `${span(before)} / ${span(after)}`);
-    check(errors.length === 0, 'the page reports no script errors', errors.join('; '));
+      const afterMap = tempoMapOf(scoreFile,
+        ['--select', `#${first}-#${last}`, '--start', 'q=60', '--stop', 'q=120', '--after', 'next'], tmp);
+      const after = await checkPlayback(tab, 'after', afterMap, testCase);
+      const beforeNotes = await checkPlayback(tab, 'before', beforeMap, testCase);
+      const notesOf = (notes) => notes.map((n) => `${n.quarter}:${n.pitch}`).join(' ');
+      check(notesOf(beforeNotes) === notesOf(after), `${name}: before and after play the same notes`);
+      const span = (notes) => Math.max(...notes.map((n) => n.time));
+      check(span(beforeNotes) !== span(after), `${name}: before and after differ in time`, `${span(beforeNotes)} / ${span(after)}`);
+    }
+    check(errors.length === 0, 'the page reports no script errors', errors.slice(0, 5).join('; '));
   } finally {
     await browser.close();
   }
@@ -324,6 +378,10 @@ const serverTmp = path.join(tmp, 'server');
 mkdirSync(serverTmp);
 let server = null;
 try {
+  for (const testCase of CASES) {
+    testCase.score = testCase.text ? path.join(tmp, testCase.score) : path.join(corpus, testCase.score);
+    if (testCase.text) writeFileSync(testCase.score, testCase.text);
+  }
   server = await startServer(serverTmp);
   await page(server, tmp);
 } catch (error) {
