@@ -261,11 +261,12 @@ async function upload(file) {
 
 async function start() {
   try {
-    const module = await createVerovioModule();
+    // Verovio compiles while the server starts the session's worker.
+    const [module, answer] = await Promise.all([
+      createVerovioModule(), call('/api/session', { method: 'POST' }).then((response) => response.json()),
+    ]);
     toolkit = new VerovioToolkit(module);
     playback = new Playback({ Toolkit: VerovioToolkit, module, shown: toolkit, score: $('#score'), onChange: playButtons });
-    const response = await call('/api/session', { method: 'POST' });
-    const answer = await response.json();
     session = answer.session;
     await opened(answer);
   } catch (error) {
