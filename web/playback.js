@@ -160,7 +160,7 @@ export class Playback {
         if (!toolkit.loadData(text)) throw new Error('Verovio could not read the score as it was before the run');
       }
       const map = readTimemap(toolkit);
-      this.maps.set(text, { toolkit, map, seconds: playedClock(map.measures, readTempoMarks(text)) });
+      this.maps.set(text, { toolkit, map, seconds: playedClock(map.measures, readTempoMarks(text)), pitches: new Map() });
     }
     return this.maps.get(text);
   }
@@ -198,7 +198,9 @@ export class Playback {
       const start = seconds(entry.qstamp);
       for (const id of entry.on ?? []) {
         if (held.has(id)) continue;
-        const { pitch } = played.toolkit.getMIDIValuesForElement(id);
+        // Verovio answers slowly (a millisecond or so a note): each is asked once.
+        if (!played.pitches.has(id)) played.pitches.set(id, played.toolkit.getMIDIValuesForElement(id).pitch);
+        const pitch = played.pitches.get(id);
         if (!(pitch > 0)) continue;
         let last = id;
         for (let n = 0; ties.has(last) && n < 1000; ++n) last = ties.get(last);

@@ -225,7 +225,7 @@ const DRAGS = [
   { name: 'a drag backward selects the same way round', from: 10, to: 7, region: '#8-#11' },
   { name: 'a press and release in one measure selects that measure', from: 6, to: 6, region: '#7' },
   { name: 'a drag from the first measure to the last selects them all', from: 0, to: 12, region: '#1-#13' },
-  { name: 'a drag ending in the region to play', from: 4, to: 11, region: '#5-#12' },
+  { name: 'a drag from one system into the next selects across the break', from: 4, to: 11, region: '#5-#12' },
 ];
 
 async function dragSelection(tab) {
