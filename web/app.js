@@ -284,7 +284,11 @@ function playButtons() {
 
 $('#run').addEventListener('click', run);
 function play(which) {
-  if (playback.play(which) === 0) status('Nothing to play in these measures (a score not read from MusicXML is engraved as rests)');
+  try {
+    if (playback.play(which) === 0) status('Nothing to play in these measures (a score not read from MusicXML is engraved as rests)');
+  } catch (error) {
+    status(error.message, true);
+  }
 }
 $('#play-before').addEventListener('click', () => play('before'));
 $('#play-after').addEventListener('click', () => play('after'));

@@ -111,7 +111,7 @@ export class Playback {
     Object.assign(this, { Toolkit, module, shown, score, onChange });
     this.beforeText = null;  // the score as the last run found it
     this.shownText = null;
-    this.maps = new Map();   // text -> { toolkit, map }, the two scores at most
+    this.maps = new Map();   // text -> its toolkit, timemap, clock and pitches; two scores at most
     this.synth = null;
     this.timers = [];
     this.lit = new Set();
