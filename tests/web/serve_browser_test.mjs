@@ -74,7 +74,7 @@ async function securityChecks(server) {
   check(csp.startsWith("default-src 'self'") && !/https?:/.test(csp), 'the page names no other host', csp);
   check((await request(server.port, api({ headers: { Host: host, Origin: origin } }))).status === 403,
     'no token: 403');
-  check((await request(server.port, api({ headers: { Host: host, Origin: origin, 'X-Fxhost-Token': '0' + server.token.slice(1) } }))).status === 403,
+  check((await request(server.port, api({ headers: { Host: host, Origin: origin, 'X-Fxhost-Token': (server.token[0] === '0' ? '1' : '0') + server.token.slice(1) } }))).status === 403,
     'wrong token: 403');
   check((await request(server.port, api({ headers: { Host: host, Origin: 'http://evil.example', 'X-Fxhost-Token': server.token } }))).status === 403,
     'foreign Origin: 403');
