@@ -263,6 +263,7 @@ async function opened(answer) {
   $('#results').hidden = true;
   scoreName = answer.name;
   showPlot('');
+  showRecords(answer.records, []);
   undoRedo.update(answer);
   status(`Engraving ${answer.name} (${answer.measures} measures)…`);
   await engrave();

@@ -148,8 +148,10 @@ async function downloaded(tab, downloads, format, fileName) {
   return bytes;
 }
 
-// The tempo table as the page shows it.
-const tableText = (tab) => tab.$eval('#table tbody', (e) => e.textContent);
+// The tempo records the table shows (measure, position, tempo), without the
+// marks of what the last step wrote.
+const tableText = (tab) => tab.$$eval('#table tbody tr',
+  (rows) => rows.map((row) => [...row.cells].slice(1).map((c) => c.textContent).join(' ')).join('\n'));
 
 // The text the CLI prints, without the lines naming files of the run.
 const comparable = (text) => text.split('\n').filter((line) => !/written to /.test(line)).join('\n').trim();
@@ -272,8 +274,9 @@ async function page(server, tmp) {
     const removedJson = await downloaded(tab, downloads, 'json', 'demo.json');
     const session = path.join(tmp, 'remove-session.txt');
     const removedOut = path.join(tmp, 'removed.json');
-    writeFileSync(session, '--select #5-#12 --start q=60 --stop q=120 --after next\n' +
-      `--select #5-#12 --remove --out ${removedOut}\n`);
+    // '#' starts a comment in a session file; the demo's measures are numbered from 1.
+    writeFileSync(session, '--select 5-12 --start q=60 --stop q=120 --after next\n' +
+      `--select 5-12 --remove --out ${removedOut}\n`);
     cli([session], 'session');
     check(existsSync(removedOut) && removedJson.equals(readFileSync(removedOut)),
       'Remove removes the records as fxhost run --remove does');

@@ -62,6 +62,16 @@ function post(server, target, body) {
   });
 }
 
+// The server's child processes (pgrep fails when there are none).
+function children(server) {
+  try {
+    return execFileSync('pgrep', ['-P', String(server.child.pid)], { encoding: 'utf8' })
+      .split('\n').filter(Boolean).map(Number);
+  } catch {
+    return [];
+  }
+}
+
 const residentKiB = (pid) => Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))?.[1]);
 
 // One session's runs: the dialog filled and confirmed, each run with another
@@ -95,17 +105,12 @@ const tmp = mkdtempSync('/tmp/fxhost-serve-load-');
 let server = null;
 try {
   server = await startServer(tmp);
-  const before = new Set(execFileSync('pgrep', ['-P', String(server.child.pid)], { encoding: 'utf8' })
-    .split('\n').filter(Boolean).map(Number));
+  const before = new Set(children(server));
   const started = Date.now();
   const sessions = await Promise.all(Array.from({ length: sessionCount }, (_, n) => work(server, n)));
   const seconds = (Date.now() - started) / 1000;
   check(sessions.every(Boolean), 'every session did all its runs');
-  let workers = [];
-  try {
-    workers = execFileSync('pgrep', ['-P', String(server.child.pid)], { encoding: 'utf8' })
-      .split('\n').filter(Boolean).map(Number).filter((pid) => !before.has(pid));
-  } catch { /* none: told below */ }
+  const workers = children(server).filter((pid) => !before.has(pid));
   check(workers.length === sessionCount, 'a worker per session after the runs', workers.join(' '));
   const memory = workers.map(residentKiB);
   console.log(`${sessionCount} sessions x ${runsPerSession} runs in ${seconds.toFixed(1)} s`);
