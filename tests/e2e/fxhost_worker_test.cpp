@@ -66,8 +66,8 @@ const json kUndo = {{"op", "undo"}};
 const json kRedo = {{"op", "redo"}};
 
 TEST_F(FxhostWorker, UndoAndRedoGiveTheFileBackByteForByte) {
-  const std::vector<json> a =
-      Worker({kOpenCorpus, kMusicXml, kRun, kAccelerando, kMusicXml, kUndo, kMusicXml, kRedo, kMusicXml, kRedo});
+  const std::vector<json> a = Worker(
+      {kOpenCorpus, kMusicXml, kRun, kAccelerando, kMusicXml, kUndo, kMusicXml, kRedo, kMusicXml, kRedo});
   ASSERT_EQ(a.size(), 10u);
   ASSERT_EQ(a[0]["event"], "opened") << a[0];
   EXPECT_EQ(a[0]["canUndo"], false);
@@ -123,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Unchanged>& info) { return std::string(info.param.name); });
 
 TEST_F(FxhostWorker, MidiIsWhatRunWrites) {
-  const std::vector<json> a = Worker({kOpenCorpus, kRun, kAccelerando, {{"op", "score"}, {"format", "midi"}}});
+  const std::vector<json> a =
+      Worker({kOpenCorpus, kRun, kAccelerando, {{"op", "score"}, {"format", "midi"}}});
   ASSERT_EQ(a.size(), 4u);
   ASSERT_EQ(a[3]["event"], "score") << a[3];
   const fs::path midi = dir_ / "run.mid";
@@ -140,13 +141,21 @@ TEST_F(FxhostWorker, SessionUndoesAndRedoesRuns) {
   std::ofstream(session) << "--select 5-12 --start q=60 --stop q=120\nundo\nredo\nundo\nundo\n";
   const std::string out = Fxhost("session " + session.string());
   const std::string err = Read(dir_ / "stderr.txt");
-  const auto wrote = out.find("Removed 0 tempo records, wrote ");
-  ASSERT_NE(wrote, std::string::npos) << out;
-  const std::string count = out.substr(wrote + 31, out.find(' ', wrote + 31) - wrote - 31);
-  EXPECT_NE(out.find("Undid the last run: removed " + count + ", wrote 0 tempo records"), std::string::npos)
-      << out;
-  EXPECT_NE(out.find("Redid the last run: removed 0, wrote " + count + " tempo records"), std::string::npos)
-      << out;
+  // The run's own count: "Removed R tempo record(s), wrote W tempo record(s)."
+  const auto at = out.find("Removed ");
+  ASSERT_NE(at, std::string::npos) << out;
+  std::istringstream counts(out.substr(at + 8));
+  int removed = -1, written = -1;
+  std::string words;
+  counts >> removed >> words >> words >> words >> written;
+  ASSERT_GT(written, 0) << out;
+  const std::string undone =
+      "removed " + std::to_string(written) + ", wrote " + std::to_string(removed) + " tempo records";
+  const std::string redone =
+      "removed " + std::to_string(removed) + ", wrote " + std::to_string(written) + " tempo records";
+  EXPECT_NE(out.find(":2: undo\nUndid the last run: " + undone), std::string::npos) << out;
+  EXPECT_NE(out.find(":3: redo\nRedid the last run: " + redone), std::string::npos) << out;
+  EXPECT_NE(out.find(":4: undo\nUndid the last run: " + undone), std::string::npos) << out;
   EXPECT_NE(err.find(session.string() + ":5: no run to undo"), std::string::npos) << err;
 }
 

@@ -119,7 +119,6 @@ struct Session {
   pid_t pid_ = -1;
 };
 
-
 class Server {
  public:
   Server(const ServeOptions& options, std::string self, std::vector<std::string> globalArgs)
@@ -264,8 +263,7 @@ void Server::Routes(httplib::Server& http) {
     if (const Status written = WriteFileReplacing(path.string(), request.body); !written) {
       return SendError(response, 500, "the upload could not be kept: " + written.error());
     }
-    const Result<json> answer =
-        Send(*session, json{{"op", "open"}, {"path", path.string()}, {"name", name}});
+    const Result<json> answer = Send(*session, json{{"op", "open"}, {"path", path.string()}, {"name", name}});
     const bool opened = answer && (*answer)["event"] == "opened";
     std::error_code ignored;
     for (const auto& entry : std::filesystem::directory_iterator(session->dir, ignored)) {

@@ -15,7 +15,8 @@ namespace {
 // changed it, or forward again, as the page's buttons do.
 int Step(RunContext& context, const std::string& word, const std::string& place, std::ostream& out,
          std::ostream& err) {
-  if (!context.Score().document) return Refuse(err, kExitUsage, place + ": no score is open yet, nothing to " + word);
+  if (!context.Score().document)
+    return Refuse(err, kExitUsage, place + ": no score is open yet, nothing to " + word);
   const std::vector<TempoRow> before = ListTempoRecords(*context.Score().document);
   if (!(word == "undo" ? context.Undo() : context.Redo()))
     return Refuse(err, kExitUsage, place + ": no run to " + word);

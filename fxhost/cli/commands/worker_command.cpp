@@ -15,9 +15,9 @@
 #include "fxhost/cli/options/selection_option.h"
 #include "fxhost/cli/views/tempo_listing.h"
 #include "fxhost/dialogs/protocol_user.h"
-#include "fxhost/formats/midi/midi_file.h"
 #include "fxhost/document/real_tempo.h"
 #include "fxhost/document/score_timing.h"
+#include "fxhost/formats/midi/midi_file.h"
 #include "fxhost/formats/score_formats.h"
 #include "tempo/beat_units.h"
 
@@ -210,7 +210,10 @@ class Worker {
     if (format == "midi") {
       // The score's tempo map, as fxhost run --midi writes it.
       const MidiTempoMap midi = TempoMapMidi(*score.document);
-      return json{{"event", "score"}, {"format", format}, {"base64", Base64(midi.bytes)}, {"warnings", midi.warnings}};
+      return json{{"event", "score"},
+                  {"format", format},
+                  {"base64", Base64(midi.bytes)},
+                  {"warnings", midi.warnings}};
     }
     const char* extension = format == "json"       ? ".json"
                             : format == "musicxml" ? ".musicxml"
