@@ -98,6 +98,8 @@ struct Unchanged {
   std::vector<json> dialogAnswers;
 };
 
+void PrintTo(const Unchanged& c, std::ostream* out) { *out << c.name; }
+
 class FxhostWorkerUnchanged : public FxhostWorker, public ::testing::WithParamInterface<Unchanged> {};
 
 TEST_P(FxhostWorkerUnchanged, LeavesNothingToUndo) {
