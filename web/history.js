@@ -7,11 +7,13 @@ const $ = (selector) => document.querySelector(selector);
 export function setupHistory({ worker, shown, failed }) {
   const undo = $('#undo');
   const redo = $('#redo');
+  let known = { canUndo: false, canRedo: false };
   // From any answer that says what can be undone (opened, result, state).
   function update(answer) {
     if (answer && 'canUndo' in answer) {
-      undo.disabled = !answer.canUndo;
-      redo.disabled = !answer.canRedo;
+      known = { canUndo: answer.canUndo, canRedo: answer.canRedo };
+      undo.disabled = !known.canUndo;
+      redo.disabled = !known.canRedo;
     }
   }
   function disable() {
@@ -26,6 +28,8 @@ export function setupHistory({ worker, shown, failed }) {
       update(answer);
       await shown(answer);
     } catch (error) {
+      // Refused (the session busy): the worker's states are as they were.
+      update(known);
       failed(error);
     }
   }
