@@ -103,6 +103,15 @@ async function work(server, n) {
 
 const tmp = mkdtempSync('/tmp/fxhost-serve-load-');
 let server = null;
+// A hang fails the test here, before CTest's limit, so that the server and
+// its workers are not left behind.
+const limit = setTimeout(() => {
+  console.log('FAIL the load did not finish within 200 s');
+  if (server) server.child.kill('SIGKILL');
+  rmSync(tmp, { recursive: true, force: true });
+  process.exit(1);
+}, 200000);
+limit.unref();
 try {
   server = await startServer(tmp);
   const before = new Set(children(server));
