@@ -3,6 +3,8 @@
 import { drawDialog } from '/dialog.js';
 import { Playback } from '/playback.js';
 import { selectable } from '/selection.js';
+import { downloadPlot, downloadScore } from '/downloads.js';
+import { setupHistory } from '/history.js';
 import createVerovioModule from '/verovio/verovio-module.mjs';
 import { VerovioToolkit } from '/verovio/verovio.mjs';
 
@@ -13,6 +15,8 @@ let toolkit = null;
 let playback = null;
 let measures = [];      // the engraved measures, in score order
 let anchor = null;      // the measure a shift-click extends from
+let scoreName = '';     // the open score's name, for the downloads' file names
+let plot = '';          // the last run's tempo curve (SVG)
 
 function status(text, error = false) {
   $('#status').textContent = text;
@@ -48,7 +52,10 @@ async function worker(request) {
 
 function enable(on) {
   $('#run').disabled = !on;
-  for (const button of document.querySelectorAll('.downloads button')) button.disabled = !on;
+  for (const button of document.querySelectorAll('.downloads button')) {
+    button.disabled = !on || (button.dataset.format === 'plot' && !plot);
+  }
+  if (!on) undoRedo.disable();
 }
 
 async function engrave() {
@@ -159,14 +166,19 @@ function cell(row, text) {
   row.append(td);
 }
 
-async function showResult(result) {
-  $('#results').hidden = false;
-  const done = result.status === 0;
-  $('#outcome').textContent = done
-    ? `Removed ${result.removed.length}, wrote ${result.written.length} tempo records.`
-    : (result.errors.join(' ') || 'Nothing was done.');
-  const written = new Set(result.written.map((r) => `${r.measure}/${r.index}`));
-  const rows = result.after.map((r) => {
+function showPlot(svg) {
+  plot = svg || '';
+  $('.downloads button[data-format="plot"]').disabled = !plot;
+  if (!plot) return $('#plot').replaceChildren();
+  const image = document.createElement('img');
+  image.alt = 'The tempo curve';
+  image.src = URL.createObjectURL(new Blob([plot], { type: 'image/svg+xml' }));
+  $('#plot').replaceChildren(image);
+}
+
+function showRecords(records, writtenRows) {
+  const written = new Set(writtenRows.map((r) => `${r.measure}/${r.index}`));
+  const rows = records.map((r) => {
     const row = document.createElement('tr');
     if (written.has(`${r.measure}/${r.index}`)) row.className = 'written';
     cell(row, written.has(`${r.measure}/${r.index}`) ? '+' : '');
@@ -176,12 +188,34 @@ async function showResult(result) {
     return row;
   });
   $('#table tbody').replaceChildren(...rows);
-  if (result.plot) {
-    const image = document.createElement('img');
-    image.alt = 'The tempo curve';
-    image.src = URL.createObjectURL(new Blob([result.plot], { type: 'image/svg+xml' }));
-    $('#plot').replaceChildren(image);
-  }
+}
+
+// The score after undo or redo: its records, and engraved again.
+async function showState(state) {
+  const what = state.action === 'undo' ? 'Undone' : 'Redone';
+  $('#results').hidden = false;
+  $('#outcome').textContent = `${what}: removed ${state.removed.length}, wrote ${state.written.length} tempo records.`;
+  showRecords(state.records, state.written);
+  // The curve and the report were the run's, which the score no longer shows.
+  showPlot('');
+  $('#timing').replaceChildren();
+  $('#warnings').replaceChildren();
+  $('#report').textContent = '';
+  // "Play before" then plays the score as it was before this step.
+  playback.ran();
+  await engrave();
+  status(`${what}: the score below has the tempo records of ${state.action === 'undo' ? 'before' : 'after'} the run`);
+}
+
+async function showResult(result) {
+  undoRedo.update(result);
+  $('#results').hidden = false;
+  const done = result.status === 0;
+  $('#outcome').textContent = done
+    ? `Removed ${result.removed.length}, wrote ${result.written.length} tempo records.`
+    : (result.errors.join(' ') || 'Nothing was done.');
+  showRecords(result.after, result.written);
+  if (result.plot) showPlot(result.plot);
   const seconds = (s) => (s >= 60 ? `${Math.floor(s / 60)}:${(s % 60).toFixed(2).padStart(5, '0')}` : `${s.toFixed(2)} s`);
   const timing = [];
   for (const [what, key] of [['Region', 'region'], ['Whole score', 'score']]) {
@@ -217,11 +251,8 @@ async function run() {
 
 async function download(format) {
   try {
-    const response = await call(`/api/score?session=${session}&format=${format}`);
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(await response.blob());
-    link.download = `score.${format}`;
-    link.click();
+    if (format === 'plot') return downloadPlot(plot, scoreName);
+    await downloadScore(call, session, format, scoreName);
   } catch (error) {
     status(error.message, true);
   }
@@ -240,6 +271,10 @@ async function opened(answer) {
   $('#region').value = '';
   $('#results').hidden = true;
   playback.opened();
+  scoreName = answer.name;
+  showPlot('');
+  showRecords(answer.records, []);
+  undoRedo.update(answer);
   status(`Engraving ${answer.name} (${answer.measures} measures)…`);
   await engrave();
   const warnings = answer.warnings.length ? ` (${answer.warnings.join('; ')})` : '';
@@ -282,6 +317,7 @@ function playButtons() {
   $('#play-after').textContent = playback.canPlay('before') ? 'Play after' : 'Play';
 }
 
+const undoRedo = setupHistory({ worker, shown: showState, failed: ended });
 $('#run').addEventListener('click', run);
 function play(which) {
   try {

@@ -7,7 +7,7 @@
 // Exits 0 when every check holds, 1 with the failed checks listed, 77 when
 // there is no Chromium to run.
 import { spawn, execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import { createRequire } from 'node:module';
 import path from 'node:path';
@@ -105,7 +105,13 @@ async function workerFailures(server) {
   const killed = await engrave(a);
   check(killed.status === 502 && /ended unexpectedly/.test(killed.body), 'a killed worker ends its session', killed.body);
   process.kill(workers[1], 'SIGSTOP');
-  const hung = await engrave(b);
+  const first = engrave(b);
+  await sleep(300);
+  // A second request of the session while the first waits for the worker:
+  // refused at once, the first one's answer left to it.
+  const second = await engrave(b);
+  check(second.status === 409 && /busy/.test(second.body), 'a second request of a busy session is refused', second.body);
+  const hung = await first;
   check(hung.status === 502 && /did not answer/.test(hung.body), 'a hung worker ends its session', hung.body);
   check((await engrave(c)).status === 200, 'the other session goes on');
   check((await engrave(a)).status === 404, 'an ended session is gone');
@@ -119,13 +125,33 @@ async function stopAndCheckFiles(server, tmp) {
   check(readdirSync(tmp).length === 0, 'SIGINT leaves no files', readdirSync(tmp).join(' '));
 }
 
-function cli(args) {
+function cli(args, command = 'run') {
   try {
-    return execFileSync(fxhost, ['run', ...args], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
+    return execFileSync(fxhost, [command, ...args], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
   } catch (error) {
     return error.stdout;
   }
 }
+
+// The file a download button gives: clicked, waited for, read and removed
+// (so that the next download of the same name is not renamed).
+async function downloaded(tab, downloads, format, fileName) {
+  const file = path.join(downloads, fileName);
+  rmSync(file, { force: true });
+  await tab.click(`.downloads button[data-format="${format}"]`);
+  for (let i = 0; i < 100 && !existsSync(file); ++i) await sleep(100);
+  if (!existsSync(file)) {
+    throw new Error(`no ${fileName} was downloaded (${readdirSync(downloads).join(' ')}); status: ${await tab.$eval('#status', (e) => e.textContent)}`);
+  }
+  const bytes = readFileSync(file);
+  rmSync(file);
+  return bytes;
+}
+
+// The tempo records the table shows (measure, position, tempo), without the
+// marks of what the last step wrote.
+const tableText = (tab) => tab.$$eval('#table tbody tr',
+  (rows) => rows.map((row) => [...row.cells].slice(1).map((c) => c.textContent).join(' ')).join('\n'));
 
 // The text the CLI prints, without the lines naming files of the run.
 const comparable = (text) => text.split('\n').filter((line) => !/written to /.test(line)).join('\n').trim();
@@ -233,10 +259,63 @@ async function page(server, tmp) {
     await tab.waitForSelector('#dialog-layer[hidden]');
     await settle(tab);
 
+    // Remove, then Cancel: the records go as with fxhost run --remove.
+    const tableBeforeRemove = await tableText(tab);
+    await tab.click('#run');
+    await tab.waitForSelector('#dialog-layer:not([hidden]) #dialog [data-id="24"]');
+    await tab.click('#dialog [data-id="24"]');
+    await tab.waitForSelector('#box-layer:not([hidden])');
+    const yes = await tab.$$eval('#box-answers button', (buttons) => buttons.findIndex((b) => b.textContent === 'Yes'));
+    check(yes >= 0, 'Remove asks first');
+    await tab.click(`#box-answers button:nth-child(${yes + 1})`);
+    await settle(tab);
+    await tab.click('#dialog [data-id="2"]');
+    await waitStatus(tab, /^Done/);
+    const removedJson = await downloaded(tab, downloads, 'json', 'demo.json');
+    const session = path.join(tmp, 'remove-session.txt');
+    const removedOut = path.join(tmp, 'removed.json');
+    // '#' starts a comment in a session file; the demo's measures are numbered from 1.
+    writeFileSync(session, '--select 5-12 --start q=60 --stop q=120 --after next\n' +
+      `--select 5-12 --remove --out ${removedOut}\n`);
+    cli([session], 'session');
+    check(existsSync(removedOut) && removedJson.equals(readFileSync(removedOut)),
+      'Remove removes the records as fxhost run --remove does');
+    check(await tableText(tab) !== tableBeforeRemove, 'the table shows the records gone');
+    await tab.screenshot({ path: path.join(outDir, '4b-removed.png') });
+
+    // Cancel after typing: nothing changes.
+    await tab.click('#run');
+    await tab.waitForSelector('#dialog-layer:not([hidden]) #dialog [data-id="10"]');
+    await field(10, '70');
+    await field(19, '130');
+    await tab.click('#dialog [data-id="2"]');
+    await tab.waitForSelector('#dialog-layer[hidden]');
+    await settle(tab);
+    check((await downloaded(tab, downloads, 'json', 'demo.json')).equals(removedJson), 'Cancel leaves the score as it was');
+
+    // Ctrl+Z takes back the Remove (the Cancel was no run to undo), Ctrl+Shift+Z puts it back.
+    await tab.click('#status');
+    await tab.keyboard.down('Control');
+    await tab.keyboard.press('z');
+    await tab.keyboard.up('Control');
+    await waitStatus(tab, /^Undone/);
+    check(await tableText(tab) === tableBeforeRemove, 'Ctrl+Z gives the records back');
+    await tab.keyboard.down('Control');
+    await tab.keyboard.down('Shift');
+    await tab.keyboard.press('z');
+    await tab.keyboard.up('Shift');
+    await tab.keyboard.up('Control');
+    await waitStatus(tab, /^Redone/);
+    check((await downloaded(tab, downloads, 'json', 'demo.json')).equals(removedJson), 'Ctrl+Shift+Z removes them again');
+
     // A corpus score: uploaded, run, downloaded, against fxhost run --out.
     const input = await tab.$('#upload');
     await input.uploadFile(corpusScore);
     await waitStatus(tab, /Click a measure/);
+    check(await tab.$eval('#undo', (e) => e.disabled), 'a score just opened has no run to undo');
+    const corpusName = path.basename(corpusScore).replace(/\.musicxml$/, '');
+    const original = await downloaded(tab, downloads, 'musicxml', `${corpusName}.musicxml`);
+    const tableOriginal = await tableText(tab);
     await clickMeasure(tab, 1);
     await clickMeasure(tab, 3, true);
     await tab.screenshot({ path: path.join(outDir, '5-corpus-selected.png') });
@@ -248,13 +327,33 @@ async function page(server, tmp) {
     await tab.click('#dialog [data-id="1"]');
     await waitStatus(tab, /^Done/);
     await tab.screenshot({ path: path.join(outDir, '6-corpus-result.png') });
-    await tab.click('.downloads button[data-format="musicxml"]');
-    const file = path.join(downloads, 'score.musicxml');
-    for (let i = 0; i < 100 && !existsSync(file); ++i) await sleep(100);
+    const afterRun = await downloaded(tab, downloads, 'musicxml', `${corpusName}.musicxml`);
+    const tableAfterRun = await tableText(tab);
     const out = path.join(tmp, 'cli.musicxml');
-    cli(['--score', corpusScore, '--select', '#2-#4', '--start', 'q=80', '--stop', 'q=100', '--out', out]);
-    check(existsSync(file) && existsSync(out) && readFileSync(file).equals(readFileSync(out)),
+    const midi = path.join(tmp, 'cli.mid');
+    cli(['--score', corpusScore, '--select', '#2-#4', '--start', 'q=80', '--stop', 'q=100', '--out', out, '--midi', midi]);
+    check(existsSync(out) && afterRun.equals(readFileSync(out)),
       'the downloaded MusicXML is what fxhost run --out writes');
+    check(existsSync(midi) && (await downloaded(tab, downloads, 'midi', `${corpusName}.mid`)).equals(readFileSync(midi)),
+      'the downloaded MIDI is what fxhost run --midi writes');
+    const plot = (await downloaded(tab, downloads, 'plot', `${corpusName}-tempo.svg`)).toString();
+    check(plot.startsWith('<svg') || plot.startsWith('<?xml'), 'the plot downloads as SVG', plot.slice(0, 40));
+
+    // Undo and redo: the score goes back to the bytes before the run, and forward again.
+    check(!original.equals(afterRun), 'the run changed the MusicXML');
+    await tab.click('#undo');
+    await waitStatus(tab, /^Undone/);
+    await tab.screenshot({ path: path.join(outDir, '7-undone.png') });
+    check(await tableText(tab) === tableOriginal, 'undo gives the table of before the run');
+    check((await downloaded(tab, downloads, 'musicxml', `${corpusName}.musicxml`)).equals(original),
+      'undo gives the MusicXML of before the run');
+    check(await tab.$eval('#undo', (e) => e.disabled) && !(await tab.$eval('#redo', (e) => e.disabled)),
+      'nothing more to undo; the run to redo');
+    await tab.click('#redo');
+    await waitStatus(tab, /^Redone/);
+    check(await tableText(tab) === tableAfterRun, 'redo gives the table of after the run');
+    check((await downloaded(tab, downloads, 'musicxml', `${corpusName}.musicxml`)).equals(afterRun),
+      'redo gives the MusicXML of after the run');
     check(errors.length === 0, 'the page reports no script errors', errors.join('; '));
   } finally {
     await browser.close();

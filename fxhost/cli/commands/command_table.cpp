@@ -82,7 +82,9 @@ const std::vector<Command>& Commands() {
        [](CLI::App& c, CommandOptions& o) { AddShowOptions(c, o.show); },
        [](CommandOptions& o, const StartedPlugin*) { return ShowScore(o.show, std::cout, std::cerr); },
        false},
-      {"session", "Run several invocations in one host process, one per line of a file (options of 'run')",
+      {"session",
+       "Run several invocations in one host process, one per line of a file (options of 'run', or undo, "
+       "redo)",
        [](CLI::App& c, CommandOptions& o) { AddSessionOptions(c, o.sessionFile); }, Session, true},
       {"record",
        "Load a host record through the plug-in's record binding (composite records included), and save it",

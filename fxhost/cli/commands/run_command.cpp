@@ -214,6 +214,8 @@ int RunContext::Run(const RunOptions& options) {
     // The report stands; the score goes back to what it was.
     *score_.document = invocation.before;
     log << "Dry run: the score was left as it was; the tables above show what the run would make of it\n";
+  } else if (!invocation.change.removed.empty() || !invocation.change.written.empty()) {
+    history_.Record(invocation.before);
   }
   if (options.trace) PrintHostCalls(log);
   const Status pictures = WritePictures(log, options, plot, invocation);
@@ -234,6 +236,7 @@ Status RunContext::Open(const RunOptions& options) {
   const Status window = ApplyWindowOptions(window_, read->document->Display());
   if (!window) return Fail((options.score.empty() ? std::string() : options.score + ": ") + window.error());
   score_.document = std::move(read->document);
+  history_.Clear();
   score_.path = options.score;
   score_.name = ScoreName(options.score);
   score_.source = std::move(read->source);

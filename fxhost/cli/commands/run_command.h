@@ -12,6 +12,7 @@
 
 #include "fxhost/base/result.h"
 #include "fxhost/cli/commands/exit_status.h"
+#include "fxhost/cli/commands/run_history.h"
 #include "fxhost/cli/modules/plugin_host.h"
 #include "fxhost/cli/options/run_options.h"
 #include "fxhost/cli/options/window_options.h"
@@ -58,6 +59,12 @@ class RunContext {
   void SetDialogUser(DialogUser* user) { dialog_user_ = user; }
   // The score the runs work on (no document before the first is opened).
   const OpenScore& Score() const { return score_; }
+  // Takes back the last run that changed the score (puts back the last one
+  // taken back), since the score was opened; false when there is none.
+  bool Undo() { return score_.document && history_.Undo(*score_.document); }
+  bool Redo() { return score_.document && history_.Redo(*score_.document); }
+  bool CanUndo() const { return history_.CanUndo(); }
+  bool CanRedo() const { return history_.CanRedo(); }
 
  private:
   // Who works the dialog: a script (given, or made from the options), or the
@@ -114,6 +121,7 @@ class RunContext {
   std::string session_file_;
   std::string place_;
   DialogUser* dialog_user_ = nullptr;
+  RunHistory<Document> history_;
 };
 
 }  // namespace fxhost::cli

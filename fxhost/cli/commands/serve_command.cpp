@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -53,16 +54,53 @@ std::string RandomHex(std::size_t bytes) {
 }
 
 // One browser session: its worker process and its folder.
+//
+// mutex is held for a whole exchange with the worker, which may last until
+// the worker's timeout; everything but the pid is read and written under it.
+// The pid has a lock of its own, so that the server can kill a worker in the
+// middle of an exchange (to stop it, or to close its session) without
+// waiting for the exchange; a pid is only killed while it is known not to
+// have been reaped, as a reaped one may already name another process.
 struct Session {
   std::string id;
-  pid_t pid = -1;
   int toWorker = -1;
   int fromWorker = -1;
   std::string buffered;  // read from the worker past the last line
   std::filesystem::path dir;
-  std::mutex mutex;  // one exchange with the worker at a time
+  std::timed_mutex mutex;  // one exchange with the worker at a time
   Clock::time_point lastUsed = Clock::now();
-  std::string ended;  // why the session ended; empty while it lives
+  std::string ended;      // why the session ended; empty while it lives
+  bool inDialog = false;  // the worker's last answer was a dialog waiting for the user
+
+  void SetPid(pid_t started) {
+    std::lock_guard<std::mutex> lock(pid_mutex_);
+    pid_ = started;
+  }
+  // Kills the worker if it has not been reaped yet.
+  void Kill() {
+    std::lock_guard<std::mutex> lock(pid_mutex_);
+    if (pid_ > 0) kill(pid_, SIGKILL);
+  }
+  // Waits for the worker's end and gives its status (nothing when it was
+  // reaped already). A worker that has not ended within grace (it closed
+  // its output but goes on) is killed.
+  std::optional<int> Reap(std::chrono::milliseconds grace) {
+    std::lock_guard<std::mutex> lock(pid_mutex_);
+    if (pid_ <= 0) return std::nullopt;
+    int status = 0;
+    const auto deadline = Clock::now() + grace;
+    pid_t done = 0;
+    while ((done = waitpid(pid_, &status, WNOHANG)) == 0 && Clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (done == 0) {
+      kill(pid_, SIGKILL);
+      done = waitpid(pid_, &status, 0);
+    }
+    pid_ = -1;
+    if (done <= 0) return std::nullopt;
+    return status;
+  }
 
   // Kills the worker (if it still runs), waits for it and removes the folder.
   void End(const std::string& why) {
@@ -70,14 +108,15 @@ struct Session {
     if (toWorker >= 0) close(toWorker);
     if (fromWorker >= 0) close(fromWorker);
     toWorker = fromWorker = -1;
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-      pid = -1;
-    }
+    Kill();
+    Reap(std::chrono::milliseconds(0));
     std::error_code ignored;
     if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
   }
+
+ private:
+  std::mutex pid_mutex_;
+  pid_t pid_ = -1;
 };
 
 class Server {
@@ -97,7 +136,17 @@ class Server {
   std::shared_ptr<Session> Find(const std::string& id);
   // Sends one request line to the worker and gives its answer line; a worker
   // that has died or does not answer in time ends the session.
-  Result<json> Exchange(Session& session, const json& request);
+  Result<json> Exchange(Session& session, const json& request) {
+    std::unique_lock<std::timed_mutex> lock;
+    if (std::optional<json> refused = Take(session, lock, request.value("op", ""))) return *refused;
+    return Send(session, request);
+  }
+  // Takes the session for one request of op: nothing when taken, else the
+  // "busy" answer.
+  static std::optional<json> Take(Session& session, std::unique_lock<std::timed_mutex>& lock,
+                                  const std::string& op);
+  // Exchange, the session taken.
+  Result<json> Send(Session& session, const json& request);
   void Reap();
   void EndAll();
 
@@ -158,6 +207,7 @@ void Server::File(httplib::Server& http, const std::string& url, const std::file
 
 void Server::Answer(httplib::Response& response, const Result<json>& answer) const {
   if (!answer) return SendError(response, 502, answer.error());
+  if ((*answer)["event"] == "busy") return SendError(response, 409, (*answer)["message"].get<std::string>());
   if ((*answer)["event"] == "error") return SendError(response, 422, (*answer)["message"].get<std::string>());
   response.set_content(answer->dump(-1, ' ', false, json::error_handler_t::replace), kJson);
 }
@@ -186,6 +236,8 @@ void Server::Routes(httplib::Server& http) {
   File(http, "/playback.js", web / "playback.js", kScript);
   File(http, "/selection.js", web / "selection.js", kScript);
   File(http, "/tempo_map.js", web / "tempo_map.js", kScript);
+  File(http, "/history.js", web / "history.js", kScript);
+  File(http, "/downloads.js", web / "downloads.js", kScript);
   File(http, "/style.css", web / "style.css", "text/css");
   File(http, "/verovio/verovio.mjs", modules / "verovio" / "dist" / "verovio.mjs", kScript);
   File(http, "/verovio/verovio-module.mjs", modules / "verovio" / "dist" / "verovio-module.mjs", kScript);
@@ -204,11 +256,25 @@ void Server::Routes(httplib::Server& http) {
     std::string name = request.get_param_value("name");
     if (name.empty() || name.size() > 200 || name.find_first_of("/\\") != std::string::npos)
       name = "the score";
-    const std::filesystem::path path = session->dir / "upload";
+    std::unique_lock<std::timed_mutex> lock;
+    if (std::optional<json> refused = Take(*session, lock, "open")) return Answer(response, *refused);
+    if (!session->ended.empty()) return SendError(response, 502, "this session has ended: " + session->ended);
+    // A file of its own for each upload, so that the score the worker has
+    // keeps its file when the new one does not open; the others go.
+    const std::string file = "upload-" + RandomHex(8);
+    const std::filesystem::path path = session->dir / file;
     if (const Status written = WriteFileReplacing(path.string(), request.body); !written) {
       return SendError(response, 500, "the upload could not be kept: " + written.error());
     }
-    Answer(response, Exchange(*session, json{{"op", "open"}, {"path", path.string()}, {"name", name}}));
+    const Result<json> answer = Send(*session, json{{"op", "open"}, {"path", path.string()}, {"name", name}});
+    const bool opened = answer && (*answer)["event"] == "opened";
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(session->dir, ignored)) {
+      const std::string other = entry.path().filename().string();
+      if (other.rfind("upload-", 0) == 0 && (other == file) != opened)
+        std::filesystem::remove(entry.path(), ignored);
+    }
+    Answer(response, answer);
   });
   // Run, act and download forward one request each to the worker.
   http.Post("/api/worker", [this](const httplib::Request& request, httplib::Response& response) {
@@ -223,8 +289,8 @@ void Server::Routes(httplib::Server& http) {
       forward["select"] = body.value("select", "");
     } else if (op == "action") {
       forward["actions"] = body.value("actions", "");
-    } else if (op != "cancel" && op != "engraving") {
-      return SendError(response, 400, "no op '" + op + "' (run, action, cancel, engraving)");
+    } else if (op != "cancel" && op != "engraving" && op != "undo" && op != "redo") {
+      return SendError(response, 400, "no op '" + op + "' (run, action, cancel, engraving, undo, redo)");
     }
     const std::shared_ptr<Session> session = Find(body["session"].get<std::string>());
     if (!session) return SendError(response, 404, "no such session (it may have ended)");
@@ -238,15 +304,18 @@ void Server::Routes(httplib::Server& http) {
     if (!answer || (*answer)["event"] != "score") return Answer(response, answer);
     std::optional<std::string> bytes = FromBase64((*answer)["base64"].get<std::string>());
     if (!bytes) return SendError(response, 502, "the plug-in's worker gave the score in a form not base64");
-    response.set_content(*bytes, format == "json" ? kJson : "application/octet-stream");
-    response.set_header(
-        "Content-Disposition",
-        "attachment; filename=\"score." + std::string(format == "musicxml" ? "musicxml" : format) + "\"");
+    const std::string extension = format == "midi" ? "mid" : format;
+    response.set_content(*bytes, format == "json"   ? kJson
+                                 : format == "midi" ? "audio/midi"
+                                                    : "application/octet-stream");
+    response.set_header("Content-Disposition", "attachment; filename=\"score." + extension + "\"");
   });
   http.Post("/api/close", [this](const httplib::Request& request, httplib::Response& response) {
     const std::shared_ptr<Session> session = Find(request.get_param_value("session"));
     if (session) {
-      std::lock_guard<std::mutex> lock(session->mutex);
+      // As when the server stops: an exchange in progress ends with its worker.
+      session->Kill();
+      std::lock_guard<std::timed_mutex> lock(session->mutex);
       session->End("closed by the page");
       std::lock_guard<std::mutex> table(sessions_mutex_);
       sessions_.erase(session->id);
@@ -302,7 +371,8 @@ Result<std::shared_ptr<Session>> Server::Start() {
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  const int spawned = posix_spawn(&session->pid, self_.c_str(), &actions, &attributes, argv.data(), environ);
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, self_.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   close(in[0]);
@@ -310,10 +380,10 @@ Result<std::shared_ptr<Session>> Server::Start() {
   session->toWorker = in[1];
   session->fromWorker = out[0];
   if (spawned != 0) {
-    session->pid = -1;
     session->End("not started");
     return Fail(std::string("cannot start a worker: ") + std::strerror(spawned));
   }
+  session->SetPid(pid);
   sessions_[session->id] = session;
   return session;
 }
@@ -324,8 +394,26 @@ std::shared_ptr<Session> Server::Find(const std::string& id) {
   return found == sessions_.end() ? nullptr : found->second;
 }
 
-Result<json> Server::Exchange(Session& session, const json& request) {
-  std::lock_guard<std::mutex> lock(session.mutex);
+std::optional<json> Server::Take(Session& session, std::unique_lock<std::timed_mutex>& lock,
+                                 const std::string& op) {
+  // A second request of the session while the first is with the worker
+  // would take the first one's answer, or wait as long as the worker may
+  // take; it waits a moment and is then refused, the first going on.
+  lock = std::unique_lock<std::timed_mutex>(session.mutex, std::chrono::seconds(1));
+  if (!lock.owns_lock()) {
+    return json{{"event", "busy"},
+                {"message", "this session is busy with an earlier request; try again when it has answered"}};
+  }
+  // While the plug-in's dialog waits, the worker reads the next line as the
+  // user's answer to it.
+  if (session.ended.empty() && session.inDialog && op != "action" && op != "cancel") {
+    lock.unlock();
+    return json{{"event", "busy"}, {"message", "the plug-in's dialog is open: finish it or cancel it first"}};
+  }
+  return std::nullopt;
+}
+
+Result<json> Server::Send(Session& session, const json& request) {
   if (!session.ended.empty()) return Fail("this session has ended: " + session.ended);
   session.lastUsed = Clock::now();
   auto end = [&](const std::string& why) -> Result<json> {
@@ -336,12 +424,10 @@ Result<json> Server::Exchange(Session& session, const json& request) {
   };
   // The worker's end, as its exit status tells it.
   auto died = [&]() -> Result<json> {
-    int status = 0;
     std::string how = "the plug-in's worker process ended unexpectedly";
-    if (waitpid(session.pid, &status, 0) == session.pid) {
-      session.pid = -1;
-      if (WIFSIGNALED(status)) how += " (signal " + std::to_string(WTERMSIG(status)) + ")";
-      if (WIFEXITED(status)) how += " (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
+    if (const std::optional<int> status = session.Reap(std::chrono::seconds(2))) {
+      if (WIFSIGNALED(*status)) how += " (signal " + std::to_string(WTERMSIG(*status)) + ")";
+      if (WIFEXITED(*status)) how += " (exit status " + std::to_string(WEXITSTATUS(*status)) + ")";
     }
     return end(how);
   };
@@ -377,6 +463,7 @@ Result<json> Server::Exchange(Session& session, const json& request) {
   json parsed = json::parse(answer, nullptr, false);
   if (!parsed.is_object() || !parsed.contains("event")) return end("the plug-in's worker answered nonsense");
   session.lastUsed = Clock::now();
+  session.inDialog = parsed["event"] == "dialog";
   return parsed;
 }
 
@@ -387,7 +474,7 @@ void Server::Reap() {
   {
     std::lock_guard<std::mutex> lock(sessions_mutex_);
     for (auto it = sessions_.begin(); it != sessions_.end();) {
-      std::unique_lock<std::mutex> busy(it->second->mutex, std::try_to_lock);
+      std::unique_lock<std::timed_mutex> busy(it->second->mutex, std::try_to_lock);
       if (busy.owns_lock() && Clock::now() - it->second->lastUsed > idle) {
         it->second->End("it was idle too long");
         it = sessions_.erase(it);
@@ -407,8 +494,8 @@ void Server::EndAll() {
   }
   for (auto& [id, session] : sessions) {
     // A worker in the middle of an exchange is killed first, so the exchange ends.
-    if (session->pid > 0) kill(session->pid, SIGKILL);
-    std::lock_guard<std::mutex> lock(session->mutex);
+    session->Kill();
+    std::lock_guard<std::timed_mutex> lock(session->mutex);
     session->End("the server stopped");
   }
   std::error_code ignored;

@@ -9,6 +9,25 @@
 
 namespace fxhost::cli {
 
+namespace {
+
+// An "undo" or "redo" line: the score goes back to before the last run that
+// changed it, or forward again, as the page's buttons do.
+int Step(RunContext& context, const std::string& word, const std::string& place, std::ostream& out,
+         std::ostream& err) {
+  if (!context.Score().document)
+    return Refuse(err, kExitUsage, place + ": no score is open yet, nothing to " + word);
+  const std::vector<TempoRow> before = ListTempoRecords(*context.Score().document);
+  if (!(word == "undo" ? context.Undo() : context.Redo()))
+    return Refuse(err, kExitUsage, place + ": no run to " + word);
+  const TempoChange change = CompareTempoRecords(before, ListTempoRecords(*context.Score().document));
+  out << (word == "undo" ? "Undid" : "Redid") << " the last run: removed " << change.removed.size()
+      << ", wrote " << change.written.size() << " tempo records\n";
+  return kExitSuccess;
+}
+
+}  // namespace
+
 void AddSessionOptions(CLI::App& command, std::string& file) {
   command.add_option("file", file, "Session file; '#' starts a comment")->required()->check(FileName());
 }
@@ -24,6 +43,14 @@ int RunSession(RunContext& context, const std::string& path, std::ostream& out, 
     const auto hash = line.find('#');
     if (hash != std::string::npos) line.erase(hash);
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    std::istringstream words(line);
+    std::string word, more;
+    words >> word >> more;
+    if ((word == "undo" || word == "redo") && more.empty()) {
+      out << "== " << path << ":" << number << ": " << line << "\n";
+      worst = std::max(worst, Step(context, word, path + ":" + std::to_string(number), out, err));
+      continue;
+    }
     CLI::App lineApp{"session line"};
     RunOptions lineOptions;
     AddRunOptions(lineApp, lineOptions);

@@ -1,5 +1,6 @@
 // `fxhost session FILE`: several invocations in one host process, one per
-// line of a file, each line holding the options of `fxhost run`.
+// line of a file, each line holding the options of `fxhost run`, or "undo"
+// or "redo" to take back the last run that changed the score or put it back.
 #ifndef FXHOST_CLI_COMMANDS_SESSION_COMMAND_H
 #define FXHOST_CLI_COMMANDS_SESSION_COMMAND_H
 

@@ -17,6 +17,7 @@
 #include "fxhost/dialogs/protocol_user.h"
 #include "fxhost/document/real_tempo.h"
 #include "fxhost/document/score_timing.h"
+#include "fxhost/formats/midi/midi_file.h"
 #include "fxhost/formats/score_formats.h"
 #include "tempo/beat_units.h"
 
@@ -109,8 +110,9 @@ class Worker {
     if (op == "run") return Run(Text(request, "select"));
     if (op == "score") return Score(Text(request, "format"));
     if (op == "engraving") return Engraving();
+    if (op == "undo" || op == "redo") return Step(op);
     if (op == "cancel" || op == "action") return Error("no dialog is open");
-    return Error("no request \"" + op + "\" (open, run, score, engraving)");
+    return Error("no request \"" + op + "\" (open, run, score, engraving, undo, redo)");
   }
 
   // Messages name the score as the user knows it, not the session's file.
@@ -139,7 +141,28 @@ class Worker {
                 {"numbers", std::move(numbers)},
                 {"musicxml", score.source != nullptr},
                 {"warnings", Lines(ErrText())},
-                {"records", RowsJson(ListTempoRecords(*score.document), score.numbers)}};
+                {"records", RowsJson(ListTempoRecords(*score.document), score.numbers)},
+                {"canUndo", context_.CanUndo()},
+                {"canRedo", context_.CanRedo()}};
+  }
+
+  // The score as it was before the last run (undo) or after the last run
+  // undone (redo), with what that changed in its tempo records.
+  json Step(const std::string& op) {
+    const OpenScore& score = context_.Score();
+    const std::vector<TempoRow> rowsBefore = ListTempoRecords(*score.document);
+    if (!(op == "undo" ? context_.Undo() : context_.Redo()))
+      return Error(op == "undo" ? "no run to undo" : "no run to redo");
+    const std::vector<TempoRow> rowsAfter = ListTempoRecords(*score.document);
+    const TempoChange change = CompareTempoRecords(rowsBefore, rowsAfter);
+    return json{{"event", "state"},
+                {"action", op},
+                {"records", RowsJson(rowsAfter, score.numbers)},
+                {"written", RowsJson(change.written, score.numbers)},
+                {"removed", RowsJson(change.removed, score.numbers)},
+                {"timing", TimingJson(*score.document, std::nullopt)},
+                {"canUndo", context_.CanUndo()},
+                {"canRedo", context_.CanRedo()}};
   }
 
   json Run(const std::string& select) {
@@ -172,7 +195,9 @@ class Worker {
                 {"written", RowsJson(change.written, score.numbers)},
                 {"removed", RowsJson(change.removed, score.numbers)},
                 {"timingBefore", TimingJson(before, *region)},
-                {"timingAfter", TimingJson(*score.document, *region)}};
+                {"timingAfter", TimingJson(*score.document, *region)},
+                {"canUndo", context_.CanUndo()},
+                {"canRedo", context_.CanRedo()}};
     if (!options.plot.empty()) {
       Result<std::string> plot = ReadFileCapped(options.plot, kMaxScoreBytes, "a plot");
       if (plot) result["plot"] = std::move(plot).value();
@@ -181,13 +206,21 @@ class Worker {
   }
 
   json Score(const std::string& format) {
+    const OpenScore& score = context_.Score();
+    if (format == "midi") {
+      // The score's tempo map, as fxhost run --midi writes it.
+      const MidiTempoMap midi = TempoMapMidi(*score.document);
+      return json{{"event", "score"},
+                  {"format", format},
+                  {"base64", Base64(midi.bytes)},
+                  {"warnings", midi.warnings}};
+    }
     const char* extension = format == "json"       ? ".json"
                             : format == "musicxml" ? ".musicxml"
                             : format == "mxl"      ? ".mxl"
                                                    : nullptr;
-    if (extension == nullptr) return Error("no score format \"" + format + "\" (json, musicxml, mxl)");
+    if (extension == nullptr) return Error("no score format \"" + format + "\" (json, musicxml, mxl, midi)");
     if (options_.dir.empty()) return Error("the worker has no folder to write the score in");
-    const OpenScore& score = context_.Score();
     const std::string path = options_.dir + "/score" + extension;
     Result<std::vector<std::string>> written = WriteScore(score.source.get(), *score.document, path);
     if (!written) return Error(Named(written.error()));
