@@ -55,7 +55,7 @@ void AddRunOptions(CLI::App& command, RunOptions& o) {
       .add_option("--part", o.part,
                   "MusicXML part that --out writes the new tempo marks into: its id (P2), its number in "
                   "score order (2) or its name (Piano; in any case where none matches exactly); default: "
-                  "the first part. Not for a JSON score, which has no parts")
+                  "the top part. Not for a JSON score or the demo score, which have no parts")
       ->check(NonEmpty());
   command.add_flag("--in-place", o.inPlace, "Allow --out to overwrite the --score file");
   command.add_flag("--dry-run", o.dryRun,

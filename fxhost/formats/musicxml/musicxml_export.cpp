@@ -603,8 +603,7 @@ void Exporter::WarnOfPart(int outside) {
   std::string advice;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     if (parts[i].shown) {
-      advice = "; --part " + std::to_string(i + 1) + " writes them into " + PartText(i, parts[i]) +
-               ", the top part shown";
+      advice = "; the top part shown is " + PartText(i, parts[i]);
       break;
     }
   }

@@ -137,7 +137,7 @@ TEST(MusicXmlPartExport, APartThatPrintsNoStaffIsNamedWithTheTopPartShown) {
   ASSERT_EQ(intoHidden->warnings.size(), 1u);
   EXPECT_EQ(intoHidden->warnings[0],
             "part 1 (P1, \"P\") prints none of its staves, so engravers show no tempo marks written into it; "
-            "--part 2 writes them into part 2 (P2, \"P\"), the top part shown");
+            "the top part shown is part 2 (P2, \"P\")");
   // A part with one of its staves shown is shown.
   const auto intoShown = ExportMusicXml(*score.source, *score.document, false, 1);
   ASSERT_TRUE(intoShown.ok());
