@@ -37,6 +37,8 @@ std::string ListText(const std::vector<std::string>& items, const std::string& l
 
 ScoreSource::~ScoreSource() = default;
 
+std::vector<ScorePart> ScoreSource::Parts() const { return {}; }
+
 LoadedScore::LoadedScore() = default;
 LoadedScore::LoadedScore(LoadedScore&&) noexcept = default;
 LoadedScore& LoadedScore::operator=(LoadedScore&&) noexcept = default;
@@ -116,11 +118,11 @@ Result<const ScoreFormat*> OutputFormatOf(const std::string& path) {
               ", so that fxhost knows which to write");
 }
 
-Result<ScoreWarnings> WriteScore(const ScoreSource* source, const Document& document,
-                                 const std::string& path) {
+Result<ScoreWarnings> WriteScore(const ScoreSource* source, const Document& document, const std::string& path,
+                                 const ScoreWriteChoices& choices) {
   const Result<const ScoreFormat*> format = OutputFormatOf(path);
   if (!format) return format.failure();
-  return (*format)->write(source, document, path);
+  return (*format)->write(source, document, path, choices);
 }
 
 std::string OpenableFormatsText() {

@@ -18,6 +18,14 @@
 
 namespace fxhost {
 
+// A part of a score as its file names it, and whether any of its staves is
+// printed.
+struct ScorePart {
+  std::string id;
+  std::string name;
+  bool shown = true;
+};
+
 // What a format keeps of the file a score was read from, so that it can
 // write that file back with the score's changes. Only the format that made
 // it looks inside; everyone else passes it along.
@@ -27,6 +35,15 @@ class FXHOST_API ScoreSource {
   ScoreSource(const ScoreSource&) = delete;
   ScoreSource& operator=(const ScoreSource&) = delete;
   virtual ~ScoreSource();
+  // The file's parts in score order; none for a format without parts.
+  virtual std::vector<ScorePart> Parts() const;
+};
+
+// How a score is written beyond what its document holds.
+struct ScoreWriteChoices {
+  // The part (0-based, in score order) that receives new tempo records, for
+  // a format with parts.
+  std::size_t tempoPart = 0;
 };
 
 struct ScoreFormat;
@@ -68,8 +85,8 @@ struct ScoreFormat {
   Result<LoadedScore> (*read)(std::string_view bytes, const std::string& name);
   // source is what the score was read from, or null; the result holds the
   // writer's warnings.
-  Result<ScoreWarnings> (*write)(const ScoreSource* source, const Document& document,
-                                 const std::string& path);
+  Result<ScoreWarnings> (*write)(const ScoreSource* source, const Document& document, const std::string& path,
+                                 const ScoreWriteChoices& choices);
 };
 
 // Every format, in the order help texts list them.
@@ -91,7 +108,7 @@ FXHOST_API Result<const ScoreFormat*> OutputFormatOf(const std::string& path);
 // place of its own, so it can be written only for a score read from
 // MusicXML. The result holds the writer's warnings.
 FXHOST_API Result<ScoreWarnings> WriteScore(const ScoreSource* source, const Document& document,
-                                            const std::string& path);
+                                            const std::string& path, const ScoreWriteChoices& choices = {});
 
 // For help texts: the formats a score may be opened from, "a JSON score file
 // or MusicXML (.musicxml, .xml, .mxl)", and those an output may be written

@@ -8,11 +8,13 @@
 
 #include "dialog/accelrit_controls.h"
 #include "fxhost/base/file_io.h"
+#include "fxhost/base/terminal_text.h"
 #include "fxhost/cli/commands/command_output.h"
 #include "fxhost/cli/commands/run_outputs.h"
 #include "fxhost/cli/commands/score_loading.h"
 #include "fxhost/cli/options/file_options.h"
 #include "fxhost/cli/options/measure_beats.h"
+#include "fxhost/cli/options/part_option.h"
 #include "fxhost/cli/options/selection_option.h"
 #include "fxhost/cli/options/tempo_option.h"
 #include "fxhost/cli/options/window_options.h"
@@ -199,6 +201,8 @@ int RunContext::Run(const RunOptions& options) {
   if (!region) return Refuse(kExitUsage, region.error());
   const Result<const ScoreFormat*> outFormat = CheckOutputs(options);
   if (!outFormat) return Refuse(kExitUsage, outFormat.error());
+  const Result<ScoreWriteChoices> choices = WriteChoices(options);
+  if (!choices) return Refuse(kExitUsage, choices.error());
   const Result<OptionScript> fromOptions = ScriptFromOptions(options);
   if (!fromOptions) return Refuse(kExitUsage, fromOptions.error());
   const Result<DialogPlan> plan = ChooseUser(options, *fromOptions, region->has_value());
@@ -220,7 +224,7 @@ int RunContext::Run(const RunOptions& options) {
   if (options.trace) PrintHostCalls(log);
   const Status pictures = WritePictures(log, options, plot, invocation);
   if (!pictures) return Refuse(kExitUsage, pictures.error());
-  return Conclude(log, options, region->has_value(), *fromOptions, *plan, invocation, *outFormat);
+  return Conclude(log, options, region->has_value(), *fromOptions, *plan, invocation, *outFormat, *choices);
 }
 
 Result<std::optional<EREGION>> RunContext::OpenAndSelect(const RunOptions& options) {
@@ -275,6 +279,21 @@ Result<const ScoreFormat*> RunContext::CheckOutputs(const RunOptions& options) c
   const Result<const ScoreFormat*> format = OutputFormatOf(options.out);
   if (!format) return Fail("--out " + format.error());
   return *format;
+}
+
+Result<ScoreWriteChoices> RunContext::WriteChoices(const RunOptions& options) const {
+  ScoreWriteChoices choices;
+  if (options.part.empty()) return choices;
+  const std::vector<ScorePart> parts = score_.source ? score_.source->Parts() : std::vector<ScorePart>{};
+  if (parts.empty()) {
+    return Fail("--part " + TerminalText(options.part) + ": " + score_.name +
+                " is not MusicXML and has no parts; --part chooses the MusicXML part that receives the "
+                "tempo marks");
+  }
+  const Result<std::size_t> part = ChoosePart(parts, options.part);
+  if (!part) return Fail("--part " + TerminalText(options.part) + ": " + part.error());
+  choices.tempoPart = *part;
+  return choices;
 }
 
 Result<RunContext::DialogPlan> RunContext::ChooseUser(const RunOptions& options,
@@ -403,7 +422,8 @@ Status RunContext::WritePictures(std::ostream& log, const RunOptions& options, c
 
 int RunContext::Conclude(std::ostream& log, const RunOptions& options, bool hasRegion,
                          const OptionScript& fromOptions, const DialogPlan& plan,
-                         const Invocation& invocation, const ScoreFormat* outFormat) {
+                         const Invocation& invocation, const ScoreFormat* outFormat,
+                         const ScoreWriteChoices& choices) {
   const DialogRunReport& report = invocation.report;
   const DialogReport* dialog = LastDialog(report);
   if (report.outcome != DialogOutcome::kCompleted) {
@@ -435,8 +455,9 @@ int RunContext::Conclude(std::ostream& log, const RunOptions& options, bool hasR
         << Plural(invocation.change.removed.size(), "tempo record", "tempo records")
         << "; they stay removed\n";
   }
-  const Status written = WriteRunOutputs(RunOutputs{options.out, outFormat, options.midi, options.dryRun},
-                                         score_.source.get(), *score_.document, log, err_);
+  const Status written =
+      WriteRunOutputs(RunOutputs{options.out, outFormat, options.midi, options.dryRun, choices},
+                      score_.source.get(), *score_.document, log, err_);
   if (!written) return Refuse(kExitUsage, written.error());
   return kExitSuccess;
 }

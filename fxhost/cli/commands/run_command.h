@@ -110,7 +110,10 @@ class RunContext {
                        const Invocation& invocation) const;
   // The exit status the session earns; writes the outputs when the run did its work.
   int Conclude(std::ostream& log, const RunOptions& options, bool hasRegion, const OptionScript& fromOptions,
-               const DialogPlan& plan, const Invocation& invocation, const ScoreFormat* outFormat);
+               const DialogPlan& plan, const Invocation& invocation, const ScoreFormat* outFormat,
+               const ScoreWriteChoices& choices);
+  // What --part asks of the written score, checked against the open score.
+  Result<ScoreWriteChoices> WriteChoices(const RunOptions& options) const;
 
   PluginHost& session_;
   WindowOverrides window_;

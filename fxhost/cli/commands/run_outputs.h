@@ -18,6 +18,7 @@ struct RunOutputs {
   const ScoreFormat* outFormat = nullptr;  // the format out names, when already known
   std::string midi;                        // MIDI file; empty: none
   bool dryRun = false;
+  ScoreWriteChoices choices;
 };
 
 // Writes the outputs (writers' warnings to err as "fxhost: warning: ...",

@@ -51,6 +51,12 @@ void AddRunOptions(CLI::App& command, RunOptions& o) {
   command
       .add_option("--midi", o.midi, "Write the score's tempo map to this MIDI file (1024 ticks a quarter)")
       ->check(FileName());
+  command
+      .add_option("--part", o.part,
+                  "MusicXML part that --out writes the new tempo marks into: its id (P2), its number in "
+                  "score order (2) or its name (Piano; in any case where none matches exactly); default: "
+                  "the top part. Not for a JSON score or the demo score, which have no parts")
+      ->check(NonEmpty());
   command.add_flag("--in-place", o.inPlace, "Allow --out to overwrite the --score file");
   command.add_flag("--dry-run", o.dryRun,
                    "Run the dialog and the plug-in and report what would change, but write neither --out nor "

@@ -24,6 +24,7 @@ struct RunOptions {
   std::string format = "table";
   std::string out;
   std::string midi;  // MIDI tempo map file
+  std::string part;  // the MusicXML part that receives new tempo marks; empty: the first
   bool inPlace = false;
   bool dryRun = false;
   bool all = false;  // tables list every row

@@ -6,8 +6,10 @@
 #include <numeric>
 #include <tuple>
 
+#include "fxhost/base/terminal_text.h"
 #include "fxhost/formats/musicxml/musicxml_score.h"
 #include "fxhost/formats/musicxml/mxl_archive.h"
+#include "fxhost/formats/musicxml/score_parts.h"
 #include "fxhost/formats/musicxml/source_score.h"
 #include "fxhost/formats/musicxml/tempo_value.h"
 
@@ -94,8 +96,9 @@ std::string Duration(const char* element, const Fraction& quarters, const Fracti
 
 class Exporter {
  public:
-  Exporter(const SourceScore& source, const Document& document, std::vector<std::string>& warnings)
-      : s_(source), document_(document), warnings_(warnings) {
+  Exporter(const SourceScore& source, const Document& document, std::size_t part,
+           std::vector<std::string>& warnings)
+      : s_(source), document_(document), part_(part), warnings_(warnings) {
     starts_.push_back(0);
     for (const SourceScore::Measure& m : s_.measures) starts_.push_back(starts_.back() + m.duration);
   }
@@ -113,7 +116,7 @@ class Exporter {
   // Elements go one to a line, indented as their new siblings are.
   void InsertBefore(const pugi::xml_node& anchor, const std::vector<std::string>& elements);
   void InsertAtEnd(const pugi::xml_node& element, const std::vector<std::string>& elements);
-  void InsertIntoMeasure(int measure, const std::vector<Placed>& records);
+  void InsertIntoMeasure(const SourceScore::Measure& m, const std::vector<Placed>& records);
   MeasureWalk InsertAtStarts(const SourceScore::Measure& m, const std::vector<Placed>& records,
                              std::vector<bool>& done);
 
@@ -131,6 +134,9 @@ class Exporter {
                              const std::vector<Placed>& written, WrittenAt& writtenAt,
                              std::vector<bool>& taken);
   void InsertWritten(const std::vector<Placed>& written);
+  // What a reader of the receiving part should know: records past its end
+  // went into the first part; a hidden part shows none of its marks.
+  void WarnOfPart(int outside);
   std::string EditedText();
 
   std::size_t ValueEnd(std::size_t valueOffset) const {
@@ -146,6 +152,7 @@ class Exporter {
 
   const SourceScore& s_;
   const Document& document_;
+  std::size_t part_;  // the part that new records go into
   std::vector<std::string>& warnings_;
   std::vector<std::int64_t> starts_;  // [m - 1] = EDU from the score's start to measure m; one past the end
   std::vector<std::pair<std::int64_t, std::int32_t>> curve_;  // the records after the run, in playback order
@@ -370,7 +377,7 @@ std::vector<std::string> StepElements(const std::vector<Stop>& stops, const Meas
   return tail;
 }
 
-// Walks the first part's measure, putting each record before the first
+// Walks the receiving part's measure, putting each record before the first
 // element that starts at its point of time; marks those it placed as done.
 MeasureWalk Exporter::InsertAtStarts(const SourceScore::Measure& m, const std::vector<Placed>& records,
                                      std::vector<bool>& done) {
@@ -416,11 +423,10 @@ MeasureWalk Exporter::InsertAtStarts(const SourceScore::Measure& m, const std::v
 }
 
 // Puts records (positions in EDU inside the measure, in order) into the
-// first part's measure: each before the first element that starts at its
+// measure: each before the first element that starts at its
 // point of time; the rest after the last element, reached by <backup> or
 // <forward> from where the measure's content ends.
-void Exporter::InsertIntoMeasure(int measure, const std::vector<Placed>& records) {
-  const SourceScore::Measure& m = s_.measures[static_cast<std::size_t>(measure) - 1];
+void Exporter::InsertIntoMeasure(const SourceScore::Measure& m, const std::vector<Placed>& records) {
   std::vector<bool> done(records.size(), false);
   const MeasureWalk walk = InsertAtStarts(m, records, done);
   // The stops of the steps: each record left, then, where this part's content
@@ -548,13 +554,19 @@ void Exporter::RestateUnderMetronome(const SourceScore::Mark& mark,
 }
 
 void Exporter::InsertWritten(const std::vector<Placed>& written) {
+  if (written.empty()) return;
+  const PartMeasures part = MeasuresOfPart(s_, part_);
   std::map<int, std::vector<Placed>> byMeasure;
   for (const Placed& p : written) byMeasure[p.measure].push_back(p);
+  int outside = 0;
   for (auto& [measure, records] : byMeasure) {
     std::stable_sort(records.begin(), records.end(),
                      [](const Placed& a, const Placed& b) { return a.position < b.position; });
-    InsertIntoMeasure(measure, records);
+    const auto index = static_cast<std::size_t>(measure) - 1;
+    if (index >= part.measures.size() - part.missing) outside += static_cast<int>(records.size());
+    InsertIntoMeasure(part.measures[index], records);
   }
+  WarnOfPart(outside);
 }
 
 // The file's text with the edits made, in order of their offsets.
@@ -574,6 +586,32 @@ std::string Exporter::EditedText() {
   return text;
 }
 
+std::string PartText(std::size_t index, const PartName& part) {
+  return "part " + std::to_string(index + 1) + " (" + TerminalExcerpt(part.id) +
+         (part.name.empty() ? std::string() : ", \"" + TerminalExcerpt(part.name) + "\"") + ")";
+}
+
+void Exporter::WarnOfPart(int outside) {
+  const std::vector<PartName> parts = ListParts(s_);
+  if (part_ >= parts.size()) return;
+  if (outside > 0) {
+    warnings_.push_back(std::to_string(outside) + " tempo record" + (outside == 1 ? " lies" : "s lie") +
+                        " past the last measure of " + PartText(part_, parts[part_]) +
+                        "; written into the first part instead");
+  }
+  if (parts[part_].shown) return;
+  std::string advice;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i].shown) {
+      advice = "; the top part shown is " + PartText(i, parts[i]);
+      break;
+    }
+  }
+  warnings_.push_back(PartText(part_, parts[part_]) +
+                      " prints none of its staves, so engravers show no tempo marks written into it" +
+                      advice);
+}
+
 std::string Exporter::Run() {
   SortedRecords sorted = SortRecords();
   UpdateGoneMarks(sorted);
@@ -583,9 +621,10 @@ std::string Exporter::Run() {
 
 }  // namespace
 
-Result<ExportedScore> ExportMusicXml(const SourceScore& source, const Document& document, bool compressed) {
+Result<ExportedScore> ExportMusicXml(const SourceScore& source, const Document& document, bool compressed,
+                                     std::size_t part) {
   ExportedScore exported;
-  Exporter exporter(source, document, exported.warnings);
+  Exporter exporter(source, document, part, exported.warnings);
   std::string text;
   try {
     text = exporter.Run();

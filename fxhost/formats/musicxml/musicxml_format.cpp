@@ -11,13 +11,19 @@ class MusicXmlSource final : public ScoreSource {
  public:
   explicit MusicXmlSource(std::shared_ptr<const musicxml::SourceScore> score) : score_(std::move(score)) {}
   const musicxml::SourceScore& score() const { return *score_; }
+  std::vector<ScorePart> Parts() const override {
+    std::vector<ScorePart> parts;
+    for (musicxml::PartName& part : musicxml::ListParts(*score_))
+      parts.push_back(ScorePart{std::move(part.id), std::move(part.name), part.shown});
+    return parts;
+  }
 
  private:
   std::shared_ptr<const musicxml::SourceScore> score_;
 };
 
 Result<ScoreWarnings> Write(const ScoreSource* source, const Document& document, const std::string& path,
-                            bool compressed) {
+                            const ScoreWriteChoices& choices, bool compressed) {
   const auto* musicXml = dynamic_cast<const MusicXmlSource*>(source);
   if (musicXml == nullptr) {
     return Fail(path +
@@ -25,7 +31,7 @@ Result<ScoreWarnings> Write(const ScoreSource* source, const Document& document,
                 "not read from one; write it as .json");
   }
   Result<musicxml::ExportedScore> exported =
-      musicxml::ExportMusicXml(musicXml->score(), document, compressed);
+      musicxml::ExportMusicXml(musicXml->score(), document, compressed, choices.tempoPart);
   if (!exported) return Fail(path + ": " + exported.error());
   if (Status written = WriteFileReplacing(path, exported->bytes); !written) return written.failure();
   return std::move(exported->warnings);
@@ -45,14 +51,14 @@ Result<LoadedScore> Read(std::string_view bytes, const std::string& name) {
   return loaded;
 }
 
-Result<ScoreWarnings> WritePlain(const ScoreSource* source, const Document& document,
-                                 const std::string& path) {
-  return Write(source, document, path, false);
+Result<ScoreWarnings> WritePlain(const ScoreSource* source, const Document& document, const std::string& path,
+                                 const ScoreWriteChoices& choices) {
+  return Write(source, document, path, choices, false);
 }
 
 Result<ScoreWarnings> WriteCompressed(const ScoreSource* source, const Document& document,
-                                      const std::string& path) {
-  return Write(source, document, path, true);
+                                      const std::string& path, const ScoreWriteChoices& choices) {
+  return Write(source, document, path, choices, true);
 }
 
 }  // namespace fxhost::musicxml_format

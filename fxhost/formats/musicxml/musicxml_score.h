@@ -30,12 +30,11 @@
 //   <metronome> (which programs play when no sound tempo says otherwise), its
 //   direction gets the tempo in force there instead, so the marking stays
 //   and plays as its surroundings now do;
-// - each new record becomes <sound tempo="..."/> in the first part at its
-//   place: before the first element at that point of time, or, where no
-//   element starts there, after <forward> or <backup> at the measure's end
-//   (never <offset>, which several programs ignore). A record at the end of a
-//   measure goes to the start of the next, one after the score's end to the
-//   end of the last measure.
+// - each new record becomes <sound tempo="..."/> at its place in the part
+//   asked for (the first part unless told otherwise): before the first element at that point of time, or,
+//   where no element starts there, after <forward> or <backup> at the measure's end (never <offset>, which
+//   several programs ignore). A record at the end of a measure goes to the start of the next, one after the
+//   score's end to the end of the last measure.
 #ifndef FXHOST_FORMATS_MUSICXML_MUSICXML_SCORE_H
 #define FXHOST_FORMATS_MUSICXML_MUSICXML_SCORE_H
 
@@ -81,15 +80,27 @@ FXHOST_API bool LooksLikeMusicXml(std::string_view bytes);
 FXHOST_API Result<ImportedScore> ImportMusicXml(std::string_view bytes, const std::string& name);
 FXHOST_API Result<ImportedScore> ReadMusicXmlFile(const std::string& path);
 
+// A part of the score as a user names it: its id, its <part-name> (runs of
+// blanks as one space), and whether any of its staves is printed.
+struct FXHOST_API PartName {
+  std::string id;
+  std::string name;
+  bool shown = true;
+};
+// The parts in score order, the order of their <part> elements.
+FXHOST_API std::vector<PartName> ListParts(const SourceScore& source);
+
 struct FXHOST_API ExportedScore {
   std::string bytes;
   std::vector<std::string> warnings;
 };
 
 // The source file with the document's tempo records in place of those read.
-// compressed: a .mxl archive; otherwise the plain root file.
+// compressed: a .mxl archive; otherwise the plain root file. part: the part
+// (0-based, in score order) that new records are written into; where it has
+// fewer measures than the first part, the first part takes those past its end.
 FXHOST_API Result<ExportedScore> ExportMusicXml(const SourceScore& source, const Document& document,
-                                                bool compressed);
+                                                bool compressed, std::size_t part = 0);
 
 }  // namespace fxhost::musicxml
 
