@@ -116,11 +116,11 @@ Result<const ScoreFormat*> OutputFormatOf(const std::string& path) {
               ", so that fxhost knows which to write");
 }
 
-Result<ScoreWarnings> WriteScore(const ScoreSource* source, const Document& document,
-                                 const std::string& path) {
+Result<ScoreWarnings> WriteScore(const ScoreSource* source, const Document& document, const std::string& path,
+                                 const TempoNotation& notation) {
   const Result<const ScoreFormat*> format = OutputFormatOf(path);
   if (!format) return format.failure();
-  return (*format)->write(source, document, path);
+  return (*format)->write(source, document, path, notation);
 }
 
 std::string OpenableFormatsText() {

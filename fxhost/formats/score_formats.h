@@ -15,6 +15,7 @@
 #include "fxhost/base/export.h"
 #include "fxhost/base/result.h"
 #include "fxhost/document/score_document.h"
+#include "fxhost/formats/tempo_notation.h"
 
 namespace fxhost {
 
@@ -66,10 +67,11 @@ struct ScoreFormat {
   bool (*claims)(std::string_view bytes);
   // name is what messages call the bytes (the path).
   Result<LoadedScore> (*read)(std::string_view bytes, const std::string& name);
-  // source is what the score was read from, or null; the result holds the
-  // writer's warnings.
-  Result<ScoreWarnings> (*write)(const ScoreSource* source, const Document& document,
-                                 const std::string& path);
+  // source is what the score was read from, or null; notation says how the
+  // records a run wrote are notated, where the format prints marks. The
+  // result holds the writer's warnings.
+  Result<ScoreWarnings> (*write)(const ScoreSource* source, const Document& document, const std::string& path,
+                                 const TempoNotation& notation);
 };
 
 // Every format, in the order help texts list them.
@@ -91,7 +93,7 @@ FXHOST_API Result<const ScoreFormat*> OutputFormatOf(const std::string& path);
 // place of its own, so it can be written only for a score read from
 // MusicXML. The result holds the writer's warnings.
 FXHOST_API Result<ScoreWarnings> WriteScore(const ScoreSource* source, const Document& document,
-                                            const std::string& path);
+                                            const std::string& path, const TempoNotation& notation = {});
 
 // For help texts: the formats a score may be opened from, "a JSON score file
 // or MusicXML (.musicxml, .xml, .mxl)", and those an output may be written

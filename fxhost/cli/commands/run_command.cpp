@@ -9,6 +9,7 @@
 #include "dialog/accelrit_controls.h"
 #include "fxhost/base/file_io.h"
 #include "fxhost/cli/commands/command_output.h"
+#include "fxhost/cli/commands/run_notation.h"
 #include "fxhost/cli/commands/run_outputs.h"
 #include "fxhost/cli/commands/score_loading.h"
 #include "fxhost/cli/options/file_options.h"
@@ -432,8 +433,10 @@ int RunContext::Conclude(std::ostream& log, const RunOptions& options, bool hasR
         << Plural(invocation.change.removed.size(), "tempo record", "tempo records")
         << "; they stay removed\n";
   }
-  const Status written = WriteRunOutputs(RunOutputs{options.out, outFormat, options.midi, options.dryRun},
-                                         score_.source.get(), *score_.document, log, err_);
+  const RunOutputs outputs{options.out, outFormat, options.midi, options.dryRun,
+                           NotationOfRun(invocation.change, options.after, fromOptions.start,
+                                         options.notation != "hidden")};
+  const Status written = WriteRunOutputs(outputs, score_.source.get(), *score_.document, log, err_);
   if (!written) return Refuse(kExitUsage, written.error());
   return kExitSuccess;
 }

@@ -18,6 +18,7 @@ struct RunOutputs {
   const ScoreFormat* outFormat = nullptr;  // the format out names, when already known
   std::string midi;                        // MIDI file; empty: none
   bool dryRun = false;
+  TempoNotation notation;  // how a written score notates the run's records
 };
 
 // Writes the outputs (writers' warnings to err as "fxhost: warning: ...",

@@ -26,8 +26,8 @@ Result<LoadedScore> Read(std::string_view bytes, const std::string& name) {
   return loaded;
 }
 
-Result<ScoreWarnings> Write(const ScoreSource* /*source*/, const Document& document,
-                            const std::string& path) {
+Result<ScoreWarnings> Write(const ScoreSource* /*source*/, const Document& document, const std::string& path,
+                            const TempoNotation& /*notation*/) {
   if (const Status written = WriteScoreFile(document, path); !written) return written.failure();
   return ScoreWarnings{};
 }

@@ -12,8 +12,10 @@ namespace fxhost::json_format {
 // Reads whatever no other format claims, but refuses UTF-16 text, which a
 // JSON score file never is.
 Result<LoadedScore> Read(std::string_view bytes, const std::string& name);
-// The document as a score file; a JSON score keeps nothing of its source.
-Result<ScoreWarnings> Write(const ScoreSource* source, const Document& document, const std::string& path);
+// The document as a score file; a JSON score keeps nothing of its source
+// and prints no marks.
+Result<ScoreWarnings> Write(const ScoreSource* source, const Document& document, const std::string& path,
+                            const TempoNotation& notation);
 
 }  // namespace fxhost::json_format
 

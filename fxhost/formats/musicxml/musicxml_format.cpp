@@ -17,7 +17,7 @@ class MusicXmlSource final : public ScoreSource {
 };
 
 Result<ScoreWarnings> Write(const ScoreSource* source, const Document& document, const std::string& path,
-                            bool compressed) {
+                            bool compressed, const TempoNotation& notation) {
   const auto* musicXml = dynamic_cast<const MusicXmlSource*>(source);
   if (musicXml == nullptr) {
     return Fail(path +
@@ -25,7 +25,7 @@ Result<ScoreWarnings> Write(const ScoreSource* source, const Document& document,
                 "not read from one; write it as .json");
   }
   Result<musicxml::ExportedScore> exported =
-      musicxml::ExportMusicXml(musicXml->score(), document, compressed);
+      musicxml::ExportMusicXml(musicXml->score(), document, compressed, notation);
   if (!exported) return Fail(path + ": " + exported.error());
   if (Status written = WriteFileReplacing(path, exported->bytes); !written) return written.failure();
   return std::move(exported->warnings);
@@ -45,14 +45,14 @@ Result<LoadedScore> Read(std::string_view bytes, const std::string& name) {
   return loaded;
 }
 
-Result<ScoreWarnings> WritePlain(const ScoreSource* source, const Document& document,
-                                 const std::string& path) {
-  return Write(source, document, path, false);
+Result<ScoreWarnings> WritePlain(const ScoreSource* source, const Document& document, const std::string& path,
+                                 const TempoNotation& notation) {
+  return Write(source, document, path, false, notation);
 }
 
 Result<ScoreWarnings> WriteCompressed(const ScoreSource* source, const Document& document,
-                                      const std::string& path) {
-  return Write(source, document, path, true);
+                                      const std::string& path, const TempoNotation& notation) {
+  return Write(source, document, path, true, notation);
 }
 
 }  // namespace fxhost::musicxml_format

@@ -13,10 +13,10 @@ namespace fxhost::musicxml_format {
 Result<LoadedScore> Read(std::string_view bytes, const std::string& name);
 // The file the score was read from with the document's tempo; refused for a
 // score not read from MusicXML.
-Result<ScoreWarnings> WritePlain(const ScoreSource* source, const Document& document,
-                                 const std::string& path);
+Result<ScoreWarnings> WritePlain(const ScoreSource* source, const Document& document, const std::string& path,
+                                 const TempoNotation& notation);
 Result<ScoreWarnings> WriteCompressed(const ScoreSource* source, const Document& document,
-                                      const std::string& path);
+                                      const std::string& path, const TempoNotation& notation);
 
 }  // namespace fxhost::musicxml_format
 

@@ -47,6 +47,7 @@
 #include "fxhost/base/export.h"
 #include "fxhost/base/result.h"
 #include "fxhost/document/score_document.h"
+#include "fxhost/formats/tempo_notation.h"
 
 namespace fxhost::musicxml {
 
@@ -89,7 +90,7 @@ struct FXHOST_API ExportedScore {
 // The source file with the document's tempo records in place of those read.
 // compressed: a .mxl archive; otherwise the plain root file.
 FXHOST_API Result<ExportedScore> ExportMusicXml(const SourceScore& source, const Document& document,
-                                                bool compressed);
+                                                bool compressed, const TempoNotation& notation = {});
 
 }  // namespace fxhost::musicxml
 
