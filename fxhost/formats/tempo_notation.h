@@ -25,7 +25,9 @@ struct TempoNotation {
   // and be hidden, for users who write their own text.
   bool printed = true;
   // The run's first record (at the region's start), which carries the word
-  // for the change, and its closing record, which carries the mark.
+  // for the change, and its closing record, which carries the mark. The
+  // records from the one's place to the other's are the run's: what was
+  // written for them before is written anew.
   std::optional<Record> opening;
   std::optional<Record> closing;
   Change change = Change::kNone;

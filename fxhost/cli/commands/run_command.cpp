@@ -433,9 +433,12 @@ int RunContext::Conclude(std::ostream& log, const RunOptions& options, bool hasR
         << Plural(invocation.change.removed.size(), "tempo record", "tempo records")
         << "; they stay removed\n";
   }
-  const RunOutputs outputs{options.out, outFormat, options.midi, options.dryRun,
-                           NotationOfRun(invocation.change, options.after, fromOptions.start,
-                                         options.notation != "hidden")};
+  const std::optional<EREGION>& region = score_.document->Selection();
+  const TempoNotation::Record regionStart{region ? region->startMeasure : 1, region ? region->startPosition : 0, 0};
+  const TempoNotation notation =
+      NotationOfRun(invocation.change, ListTempoRecords(*score_.document), regionStart,
+                    RunRequest{options.after, fromOptions.start, options.notation != "hidden"});
+  const RunOutputs outputs{options.out, outFormat, options.midi, options.dryRun, notation};
   const Status written = WriteRunOutputs(outputs, score_.source.get(), *score_.document, log, err_);
   if (!written) return Refuse(kExitUsage, written.error());
   return kExitSuccess;

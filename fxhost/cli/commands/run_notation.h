@@ -13,12 +13,22 @@
 
 namespace fxhost::cli {
 
-// after is --after (empty when the dialog was worked otherwise: a closing
-// record back at the start tempo after a change is then taken for a
-// return); start is --start's mark, whose beat the printed mark counts in
-// (a quarter without it); printed is false for --notation hidden.
-TempoNotation NotationOfRun(const TempoChange& change, const std::string& after,
-                            const std::optional<TempoMark>& start, bool printed);
+// What the run asked for: --after (empty when the dialog was worked
+// otherwise: a closing record back at the start tempo after a change is then
+// taken for a return), --start's mark, whose beat the printed mark counts in
+// (a quarter without it), and whether marks are printed (not for --notation
+// hidden).
+struct RunRequest {
+  std::string after;
+  std::optional<TempoMark> start;
+  bool printed = true;
+};
+
+// The run's records reach from the region's start to the last record it
+// wrote; now is the score's records after it, regionStart where the region
+// starts (measure, EDU). A run that wrote nothing has none.
+TempoNotation NotationOfRun(const TempoChange& change, const std::vector<TempoRow>& now,
+                            const TempoNotation::Record& regionStart, const RunRequest& request);
 
 }  // namespace fxhost::cli
 

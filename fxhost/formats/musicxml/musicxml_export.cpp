@@ -661,7 +661,12 @@ void Exporter::Keep(const SourceScore::Record& record, const std::optional<std::
     const pugi::xml_node direction =
         std::strcmp(mark.element.name(), "direction") == 0 ? mark.element : mark.element.parent();
     const std::optional<WrittenId> id = ParseWrittenId(direction.attribute("id").value());
-    Placed placed{place->first, place->second, record.realTempo, order, OwnText(mark), id ? id->number : 0};
+    // One of the run's records that it wrote again as it was: notated as the run's.
+    const TempoNotation::Record key{record.measure, record.position, record.realTempo};
+    DirectionText text = InRun(notation_, record.measure, record.position)
+                             ? TempoDirection(RoleOf(notation_, key), record.realTempo, notation_)
+                             : OwnText(mark);
+    Placed placed{place->first, place->second, record.realTempo, order, std::move(text), id ? id->number : 0};
     placed.rewritten = true;
     written.push_back(std::move(placed));
   }

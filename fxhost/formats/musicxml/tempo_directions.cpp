@@ -1,8 +1,10 @@
 #include "fxhost/formats/musicxml/tempo_directions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "fxhost/formats/musicxml/tempo_value.h"
 
@@ -84,6 +86,14 @@ TempoRole RoleOf(const TempoNotation& notation, const TempoNotation::Record& rec
     return TempoRole::kOpening;
   }
   return TempoRole::kStep;
+}
+
+bool InRun(const TempoNotation& notation, int measure, std::int32_t position) {
+  if (!notation.closing) return false;
+  const TempoNotation::Record& from = notation.opening ? *notation.opening : *notation.closing;
+  const auto place = std::make_pair(measure, position);
+  return std::make_pair(from.measure, from.position) <= place &&
+         place <= std::make_pair(notation.closing->measure, notation.closing->position);
 }
 
 DirectionText TempoDirection(TempoRole role, std::int32_t realTempo, const TempoNotation& notation) {

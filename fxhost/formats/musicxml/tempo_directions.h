@@ -43,6 +43,9 @@ enum class TempoRole { kStep, kOpening, kClosing };
 // not the run's, or when nothing is printed).
 TempoRole RoleOf(const TempoNotation& notation, const TempoNotation::Record& record);
 
+// Whether a record of the document at this place is one of the run's.
+bool InRun(const TempoNotation& notation, int measure, std::int32_t position);
+
 // The direction for a record of realTempo in that role.
 DirectionText TempoDirection(TempoRole role, std::int32_t realTempo, const TempoNotation& notation);
 
