@@ -30,12 +30,18 @@
 //   <metronome> (which programs play when no sound tempo says otherwise), its
 //   direction gets the tempo in force there instead, so the marking stays
 //   and plays as its surroundings now do;
-// - each new record becomes <sound tempo="..."/> in the first part at its
-//   place: before the first element at that point of time, or, where no
-//   element starts there, after <forward> or <backup> at the measure's end
-//   (never <offset>, which several programs ignore). A record at the end of a
-//   measure goes to the start of the next, one after the score's end to the
-//   end of the last measure.
+// - each new record becomes a <direction> in the first part at its place
+//   whose <sound tempo> plays it and whose metronome mark is not printed,
+//   unless the notation prints it (tempo_directions.h): before the first
+//   element at that point of time (after the file's marks there that play
+//   before it), or, where no element starts there, after <forward> or
+//   <backup> at the measure's end (never <offset>, which several programs
+//   ignore). A record at the end of a measure goes to the start of the next,
+//   one after the score's end to the end of the last measure;
+// - what fxhost wrote before (known by its directions' ids) comes out, with
+//   what was written to place it; the directions of records still there are
+//   written again, so that removing a run's records gives back the file as
+//   it was before the run.
 #ifndef FXHOST_FORMATS_MUSICXML_MUSICXML_SCORE_H
 #define FXHOST_FORMATS_MUSICXML_MUSICXML_SCORE_H
 
