@@ -42,18 +42,20 @@ bool HaveProgram(const std::string& name) {
 // Six 4/4 measures of two half notes at q=80, with what measure 4 starts
 // with; line ends as given.
 std::string Score(const std::string& fourStartsWith = "", const std::string& eol = "\n") {
-  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + eol + "<score-partwise version=\"4.0\">" + eol +
-                     "  <part-list><score-part id=\"P1\"><part-name>P</part-name></score-part></part-list>" + eol +
-                     "  <part id=\"P1\">" + eol;
+  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + eol + "<score-partwise version=\"4.0\">" +
+                     eol +
+                     "  <part-list><score-part id=\"P1\"><part-name>P</part-name></score-part></part-list>" +
+                     eol + "  <part id=\"P1\">" + eol;
   for (int m = 1; m <= 6; ++m) {
     text += "    <measure number=\"" + std::to_string(m) + "\">" + eol;
     if (m == 1) {
-      text += "      <attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
-              "<clef><sign>G</sign><line>2</line></clef></attributes>" +
-              eol +
-              "      <direction placement=\"above\"><direction-type><metronome><beat-unit>quarter</beat-unit>"
-              "<per-minute>80</per-minute></metronome></direction-type><sound tempo=\"80\"/></direction>" +
-              eol;
+      text +=
+          "      <attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
+          "<clef><sign>G</sign><line>2</line></clef></attributes>" +
+          eol +
+          "      <direction placement=\"above\"><direction-type><metronome><beat-unit>quarter</beat-unit>"
+          "<per-minute>80</per-minute></metronome></direction-type><sound tempo=\"80\"/></direction>" +
+          eol;
     }
     if (m == 4 && !fourStartsWith.empty()) text += "      " + fourStartsWith + eol;
     for (const char* step : {"C", "E"}) {
@@ -84,7 +86,8 @@ Printed PrintedOf(const std::string& path) {
   Printed printed;
   pugi::xml_document document;
   EXPECT_TRUE(document.load_file(path.c_str())) << path;
-  for (const pugi::xpath_node& found : document.select_nodes("//direction[starts-with(@id, 'fxhost-tempo-')]")) {
+  for (const pugi::xpath_node& found :
+       document.select_nodes("//direction[starts-with(@id, 'fxhost-tempo-')]")) {
     const pugi::xml_node direction = found.node();
     ++printed.directions;
     if (!direction.child("sound").attribute("tempo")) ++printed.withoutSound;
@@ -95,7 +98,8 @@ Printed PrintedOf(const std::string& path) {
         if (name == "words") printed.words.emplace_back(child.child_value());
         if (name == "metronome") {
           printed.marks.push_back(std::string(child.child_value("beat-unit")) +
-                                  (child.child("beat-unit-dot") ? "." : "") + "=" + child.child_value("per-minute"));
+                                  (child.child("beat-unit-dot") ? "." : "") + "=" +
+                                  child.child_value("per-minute"));
         }
       }
     }
@@ -182,8 +186,9 @@ class FxhostNotation : public testing::Test {
       return;
     }
     const std::string schema = ZIRUDID_MUSICXML_SCHEMA_DIR;
-    const CliRun valid = Run("XML_CATALOG_FILES=" + schema + "/catalog.xml xmllint --nonet --noout --schema " +
-                             schema + "/musicxml.xsd " + path);
+    const CliRun valid =
+        Run("XML_CATALOG_FILES=" + schema + "/catalog.xml xmllint --nonet --noout --schema " + schema +
+            "/musicxml.xsd " + path);
     EXPECT_EQ(valid.exit_code, 0) << valid.err;
   }
   // MuseScore's MIDI of a score, made with its own settings in a private folder.
@@ -207,7 +212,8 @@ class FxhostNotation : public testing::Test {
     const Smf ours(smf_load(ourMidi.c_str()));
     ASSERT_TRUE(ours);
     EXPECT_NEAR(MidiQpmAt(ours.get(), 12).value_or(0), qpm, qpm * 0.0005);
-    if (!HaveProgram("mscore3")) GTEST_SKIP() << "MuseScore 3 (mscore3) is not installed; ./dev.sh test installs it";
+    if (!HaveProgram("mscore3"))
+      GTEST_SKIP() << "MuseScore 3 (mscore3) is not installed; ./dev.sh test installs it";
     const Smf theirs = MuseScoreMidi(written);
     ASSERT_TRUE(theirs);
     EXPECT_NEAR(MidiQpmAt(theirs.get(), 12).value_or(0), qpm, qpm * 0.0005);
@@ -220,9 +226,9 @@ class FxhostNotation : public testing::Test {
 
 struct NotationCase {
   const char* name;
-  const char* options;              // for fxhost run, on measures 2 and 3
-  std::vector<std::string> words;   // printed, in document order
-  std::vector<std::string> marks;   // printed metronome marks
+  const char* options;             // for fxhost run, on measures 2 and 3
+  std::vector<std::string> words;  // printed, in document order
+  std::vector<std::string> marks;  // printed metronome marks
 };
 
 class NotationTable : public FxhostNotation, public testing::WithParamInterface<NotationCase> {};
@@ -231,7 +237,8 @@ TEST_P(NotationTable, OneWordAndOneMarkArePrintedAndEveryStepPlays) {
   const NotationCase& c = GetParam();
   const std::string score = Write("score.musicxml", Score());
   const std::string out = In("out.musicxml");
-  const CliRun run = Fxhost("run --score " + score + " --select 2-3 " + c.options + " --format json --out " + out);
+  const CliRun run =
+      Fxhost("run --score " + score + " --select 2-3 " + c.options + " --format json --out " + out);
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const json after = json::parse(run.out);
 
@@ -263,11 +270,13 @@ INSTANTIATE_TEST_SUITE_P(Runs, NotationTable, testing::ValuesIn(kNotations),
 TEST_F(FxhostNotation, ASecondRunOverTheRegionEndsWithItsOwnStopTempoInForce) {
   const std::string score = Write("score.musicxml", Score());
   const std::string first = In("first.musicxml"), second = In("second.musicxml"), midi = In("second.mid");
-  ASSERT_EQ(Fxhost("run --score " + score + " --select 2-3 --start q=80 --stop q=120 --after next --out " + first)
-                .exit_code,
-            0);
-  const CliRun run = Fxhost("run --score " + first + " --select 2-3 --start q=80 --stop q=130 --after next --out " +
-                            second + " --midi " + midi);
+  ASSERT_EQ(
+      Fxhost("run --score " + score + " --select 2-3 --start q=80 --stop q=120 --after next --out " + first)
+          .exit_code,
+      0);
+  const CliRun run =
+      Fxhost("run --score " + first + " --select 2-3 --start q=80 --stop q=130 --after next --out " + second +
+             " --midi " + midi);
   ASSERT_EQ(run.exit_code, 0) << run.err;
   // One word and one mark: the first run's mark, overridden, is hidden.
   const Printed printed = PrintedOf(second);
@@ -280,8 +289,9 @@ TEST_F(FxhostNotation, ASecondRunOverTheRegionEndsWithItsOwnStopTempoInForce) {
 TEST_F(FxhostNotation, ANewRecordOnAMarkJustAfterTheRegionPlaysAsFxhostSays) {
   const std::string score = Write("score.musicxml", Score(kAndante));
   const std::string out = In("out.musicxml"), midi = In("out.mid");
-  const CliRun run = Fxhost("run --score " + score + " --select 2-3 --start q=80 --stop q=90 --after next --out " +
-                            out + " --midi " + midi);
+  const CliRun run =
+      Fxhost("run --score " + score + " --select 2-3 --start q=80 --stop q=90 --after next --out " + out +
+             " --midi " + midi);
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_TRUE(Has(run.err, "Andante")) << run.err;  // the warning names the mark it shadows
   ExpectValid(out);
@@ -309,8 +319,8 @@ TEST_P(RemoveTable, RemovingWhatOneRunWroteGivesBackTheFileByteForByte) {
   }
   const std::string out = In("out.musicxml"), back = In("back.musicxml");
   // An accelerando over measures 2 and 3, its stop tempo at the start of 4.
-  const CliRun run =
-      Fxhost("run --score '" + score + "' --select '#2-#3' --start q=80 --stop q=120 --after next --out " + out);
+  const CliRun run = Fxhost("run --score '" + score +
+                            "' --select '#2-#3' --start q=80 --stop q=120 --after next --out " + out);
   ASSERT_EQ(run.exit_code, 0) << run.err;
   ASSERT_NE(Read(out), Read(score));
   const CliRun removed = Fxhost("run --score " + out + " --select '#2-#4' --remove --out " + back);
@@ -332,12 +342,14 @@ INSTANTIATE_TEST_SUITE_P(Scores, RemoveTable, testing::ValuesIn(kRestores),
 TEST_F(FxhostNotation, RemovingTheSecondRunLeavesTheFirstAsItWasWritten) {
   const std::string score = Write("score.musicxml", Score());
   const std::string first = In("first.musicxml"), second = In("second.musicxml"), back = In("back.musicxml");
-  ASSERT_EQ(Fxhost("run --score " + score + " --select 2 --start q=80 --stop q=100 --after last --out " + first)
-                .exit_code,
-            0);
-  ASSERT_EQ(Fxhost("run --score " + first + " --select 5 --start q=100 --stop q=60 --after last --out " + second)
-                .exit_code,
-            0);
+  ASSERT_EQ(
+      Fxhost("run --score " + score + " --select 2 --start q=80 --stop q=100 --after last --out " + first)
+          .exit_code,
+      0);
+  ASSERT_EQ(
+      Fxhost("run --score " + first + " --select 5 --start q=100 --stop q=60 --after last --out " + second)
+          .exit_code,
+      0);
   const Printed both = PrintedOf(second);
   EXPECT_EQ(both.words, (std::vector<std::string>{"accel.", "rit."}));
   const CliRun removed = Fxhost("run --score " + second + " --select 5 --remove --out " + back);

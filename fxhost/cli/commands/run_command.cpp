@@ -434,7 +434,8 @@ int RunContext::Conclude(std::ostream& log, const RunOptions& options, bool hasR
         << "; they stay removed\n";
   }
   const std::optional<EREGION>& region = score_.document->Selection();
-  const TempoNotation::Record regionStart{region ? region->startMeasure : 1, region ? region->startPosition : 0, 0};
+  const TempoNotation::Record regionStart{region ? region->startMeasure : 1,
+                                          region ? region->startPosition : 0, 0};
   const TempoNotation notation =
       NotationOfRun(invocation.change, ListTempoRecords(*score_.document), regionStart,
                     RunRequest{options.after, fromOptions.start, options.notation != "hidden"});

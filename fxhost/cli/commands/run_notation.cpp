@@ -34,9 +34,9 @@ TempoNotation NotationOfRun(const TempoChange& change, const std::vector<TempoRo
   if (request.start) {
     notation.beatUnit = MusicXmlUnit(request.start->unit);
     notation.dotted = request.start->dotted;
-    notation.beatQuarters =
-        static_cast<double>(BeatLengthEdu(request.start->unit, request.start->dotted ? kBeatDotted : kBeatPlain, 1)) /
-        1024.0;
+    notation.beatQuarters = static_cast<double>(BeatLengthEdu(
+                                request.start->unit, request.start->dotted ? kBeatDotted : kBeatPlain, 1)) /
+                            1024.0;
   }
   if (change.written.empty()) return notation;
   const TempoRow& lastWritten = *std::max_element(change.written.begin(), change.written.end(), Before);
@@ -57,9 +57,9 @@ TempoNotation NotationOfRun(const TempoChange& change, const std::vector<TempoRo
   // The stop tempo: the closing record's, or, where the closing record
   // returns, the region's last step's.
   const TempoRow& lastStep = rows[rows.size() - 2];
-  const bool returns = request.after == "return" ||
-                       (request.after.empty() && rows.size() >= 3 && closing.tempo == opening.tempo &&
-                        lastStep.tempo != opening.tempo);
+  const bool returns =
+      request.after == "return" || (request.after.empty() && rows.size() >= 3 &&
+                                    closing.tempo == opening.tempo && lastStep.tempo != opening.tempo);
   const std::int32_t stop = returns ? lastStep.tempo : closing.tempo;
   if (stop > opening.tempo) notation.change = TempoNotation::Change::kAccelerando;
   if (stop < opening.tempo) notation.change = TempoNotation::Change::kRitardando;

@@ -15,9 +15,9 @@ Status WriteRunOutputs(const RunOutputs& outputs, const ScoreSource* source, con
     return {};
   }
   if (!outputs.out.empty()) {
-    Result<ScoreWarnings> written = outputs.outFormat != nullptr
-                                        ? outputs.outFormat->write(source, score, outputs.out, outputs.notation)
-                                        : WriteScore(source, score, outputs.out, outputs.notation);
+    Result<ScoreWarnings> written =
+        outputs.outFormat != nullptr ? outputs.outFormat->write(source, score, outputs.out, outputs.notation)
+                                     : WriteScore(source, score, outputs.out, outputs.notation);
     if (!written) return written.failure();
     PrintWarnings(err, *written);
     log << "Score written to " << outputs.out << "\n";

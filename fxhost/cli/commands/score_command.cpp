@@ -60,7 +60,8 @@ void ScoreCommand::EndCalls(std::ostream& log) {
 
 Status ScoreCommand::WriteOut(std::ostream& log) const {
   if (options_.out.empty()) return {};
-  const Result<ScoreWarnings> written = out_format_->write(nullptr, *document_, options_.out, TempoNotation{});
+  const Result<ScoreWarnings> written =
+      out_format_->write(nullptr, *document_, options_.out, TempoNotation{});
   if (!written) return written.failure();
   PrintWarnings(log, *written);
   log << "Score written to " << options_.out << "\n";

@@ -34,8 +34,8 @@ struct Placed {
   std::int64_t position;
   std::int32_t realTempo;
   std::size_t order;
-  DirectionText text;  // what is written for it, around its id
-  int number = 0;      // its id's number
+  DirectionText text;      // what is written for it, around its id
+  int number = 0;          // its id's number
   bool rewritten = false;  // written by fxhost before, and written again as it was
 };
 
@@ -203,9 +203,10 @@ class Exporter {
   const Document& document_;
   const TempoNotation& notation_;
   std::vector<std::string>& warnings_;
-  std::unordered_set<const void*> skipped_;                    // taken out: fxhost's directions and their placing
-  std::unordered_map<const void*, std::size_t> marks_played_;  // the file's marks still there: their record's order
-  int next_number_ = 1;                                         // for a new direction's id
+  std::unordered_set<const void*> skipped_;  // taken out: fxhost's directions and their placing
+  std::unordered_map<const void*, std::size_t>
+      marks_played_;                  // the file's marks still there: their record's order
+  int next_number_ = 1;               // for a new direction's id
   std::vector<std::int64_t> starts_;  // [m - 1] = EDU from the score's start to measure m; one past the end
   std::vector<std::pair<std::int64_t, std::int32_t>> curve_;  // the records after the run, in playback order
   std::vector<Edit> edits_;
@@ -407,7 +408,8 @@ void Exporter::StripOwnDirections() {
         next_number_ = std::max(next_number_, id->number + 1);
         Strip(direction);
         pugi::xml_node placing = direction;
-        for (int i = 0; i < id->before && (placing = ElementSibling(placing, false)) && IsPlacing(placing); ++i)
+        for (int i = 0; i < id->before && (placing = ElementSibling(placing, false)) && IsPlacing(placing);
+             ++i)
           Strip(placing);
         placing = direction;
         for (int i = 0; i < id->after && (placing = ElementSibling(placing, true)) && IsPlacing(placing); ++i)
@@ -429,7 +431,8 @@ DirectionText Exporter::OwnText(const SourceScore::Mark& mark) const {
   const std::size_t start = s_.ElementOffset(direction);
   const std::size_t value = s_.ValueOffset(direction.attribute("id"));
   const std::size_t end = ElementEnd(direction);
-  return DirectionText{s_.text.substr(start, value - start), s_.text.substr(ValueEnd(value), end - ValueEnd(value))};
+  return DirectionText{s_.text.substr(start, value - start),
+                       s_.text.substr(ValueEnd(value), end - ValueEnd(value))};
 }
 
 bool Exporter::PlaysAfter(const pugi::xml_node& element, std::size_t order) const {
@@ -648,8 +651,9 @@ Exporter::SortedRecords Exporter::SortRecords() {
 // A record still there: the file's own marks of it stay as they are and
 // play before what comes after it at its place; what fxhost wrote for it is
 // written again.
-void Exporter::Keep(const SourceScore::Record& record, const std::optional<std::pair<int, std::int64_t>>& place,
-                    std::size_t order, std::vector<Placed>& written) {
+void Exporter::Keep(const SourceScore::Record& record,
+                    const std::optional<std::pair<int, std::int64_t>>& place, std::size_t order,
+                    std::vector<Placed>& written) {
   for (const SourceScore::Mark& mark : record.marks) {
     if (!Own(mark)) {
       const pugi::xml_node parent = mark.element.parent();

@@ -43,14 +43,17 @@ std::string PerMinuteText(double perMinute, bool whole) {
 std::string Metronome(const TempoNotation& notation, std::int32_t realTempo, bool printed) {
   const double beat = notation.beatQuarters > 0 ? notation.beatQuarters : 1.0;
   // In quarters a hidden step reads as its sound does.
-  const std::string count = !printed && beat == 1.0 ? QuartersPerMinuteText(realTempo)
-                                                    : PerMinuteText(QuartersPerMinute(realTempo) / beat, printed);
-  return std::string("<direction-type><metronome") + (printed ? "" : " print-object=\"no\"") + "><beat-unit>" +
-         notation.beatUnit + "</beat-unit>" + (notation.dotted ? "<beat-unit-dot/>" : "") + "<per-minute>" + count +
-         "</per-minute></metronome></direction-type>";
+  const std::string count = !printed && beat == 1.0
+                                ? QuartersPerMinuteText(realTempo)
+                                : PerMinuteText(QuartersPerMinute(realTempo) / beat, printed);
+  return std::string("<direction-type><metronome") + (printed ? "" : " print-object=\"no\"") +
+         "><beat-unit>" + notation.beatUnit + "</beat-unit>" + (notation.dotted ? "<beat-unit-dot/>" : "") +
+         "<per-minute>" + count + "</per-minute></metronome></direction-type>";
 }
 
-std::string Words(const char* text) { return std::string("<direction-type><words>") + text + "</words></direction-type>"; }
+std::string Words(const char* text) {
+  return std::string("<direction-type><words>") + text + "</words></direction-type>";
+}
 
 }  // namespace
 
@@ -107,9 +110,7 @@ DirectionText TempoDirection(TempoRole role, std::int32_t realTempo, const Tempo
     case TempoRole::kClosing:
       types = (notation.aTempo ? Words("a tempo") : std::string()) + Metronome(notation, realTempo, true);
       break;
-    case TempoRole::kStep:
-      types = Metronome(notation, realTempo, false);
-      break;
+    case TempoRole::kStep: types = Metronome(notation, realTempo, false); break;
   }
   text.head = std::string("<direction") + (role == TempoRole::kStep ? "" : " placement=\"above\"") + " id=\"";
   text.tail = "\">" + types + "<sound tempo=\"" + QuartersPerMinuteText(realTempo) + "\"/></direction>";

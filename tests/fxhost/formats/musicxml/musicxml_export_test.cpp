@@ -116,8 +116,8 @@ TEST_P(PlacementTest, NewRecordsLandAtTheirPointOfTime) {
 // after it to place it counted in it).
 std::string Step(const std::string& id, const std::string& qpm) {
   return "<direction id=\"fxhost-tempo-" + id +
-         "\"><direction-type><metronome print-object=\"no\"><beat-unit>quarter</beat-unit><per-minute>" + qpm +
-         "</per-minute></metronome></direction-type><sound tempo=\"" + qpm + "\"/></direction>";
+         "\"><direction-type><metronome print-object=\"no\"><beat-unit>quarter</beat-unit><per-minute>" +
+         qpm + "</per-minute></metronome></direction-type><sound tempo=\"" + qpm + "\"/></direction>";
 }
 
 const std::string kQuarters = k44 + Note(4) + Note(4, "<rest/>") + Note(8);
