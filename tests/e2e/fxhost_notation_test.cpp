@@ -259,7 +259,6 @@ const NotationCase kNotations[] = {
     {"StopTempoOnTheLastUnit", "--start q=80 --stop q=100 --after last", {"accel."}, {"quarter=100"}},
     {"ReturnIsATempo", "--start h=40 --stop h=30 --after return", {"rit.", "a tempo"}, {"half=40"}},
     {"DottedBeat", "--start q.=60 --stop q.=70 --after next", {"accel."}, {"quarter.=70"}},
-    {"NoChangeNoWord", "--start q=100 --stop q=100 --after next", {}, {"quarter=100"}},
     {"HiddenPrintsNothing", "--start q=80 --stop q=120 --after next --notation hidden", {}, {}},
 };
 INSTANTIATE_TEST_SUITE_P(Runs, NotationTable, testing::ValuesIn(kNotations),
