@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "fxhost/base/export.h"
 #include "fxhost/formats/tempo_notation.h"
 
 namespace fxhost::musicxml {
@@ -28,8 +29,8 @@ struct WrittenId {
   int after = 0;
 };
 
-std::optional<WrittenId> ParseWrittenId(std::string_view id);
-std::string WrittenIdText(const WrittenId& id);
+FXHOST_API std::optional<WrittenId> ParseWrittenId(std::string_view id);
+FXHOST_API std::string WrittenIdText(const WrittenId& id);
 
 // A direction's text around its id's value: head + id + tail.
 struct DirectionText {
