@@ -226,7 +226,7 @@ class FxhostNotation : public testing::Test {
 
 struct NotationCase {
   const char* name;
-  const char* options;             // for fxhost run, on measures 2 and 3
+  const char* options;             // for fxhost run
   std::vector<std::string> words;  // printed, in document order
   std::vector<std::string> marks;  // printed metronome marks
 };
@@ -237,8 +237,7 @@ TEST_P(NotationTable, OneWordAndOneMarkArePrintedAndEveryStepPlays) {
   const NotationCase& c = GetParam();
   const std::string score = Write("score.musicxml", Score());
   const std::string out = In("out.musicxml");
-  const CliRun run =
-      Fxhost("run --score " + score + " --select 2-3 " + c.options + " --format json --out " + out);
+  const CliRun run = Fxhost("run --score " + score + " " + c.options + " --format json --out " + out);
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const json after = json::parse(run.out);
 
@@ -254,12 +253,30 @@ TEST_P(NotationTable, OneWordAndOneMarkArePrintedAndEveryStepPlays) {
 }
 
 const NotationCase kNotations[] = {
-    {"AccelerandoThenTheStopTempo", "--start q=80 --stop q=120 --after next", {"accel."}, {"quarter=120"}},
-    {"RitardandoThenTheStopTempo", "--start q=80 --stop q=50 --after next", {"rit."}, {"quarter=50"}},
-    {"StopTempoOnTheLastUnit", "--start q=80 --stop q=100 --after last", {"accel."}, {"quarter=100"}},
-    {"ReturnIsATempo", "--start h=40 --stop h=30 --after return", {"rit.", "a tempo"}, {"half=40"}},
-    {"DottedBeat", "--start q.=60 --stop q.=70 --after next", {"accel."}, {"quarter.=70"}},
-    {"HiddenPrintsNothing", "--start q=80 --stop q=120 --after next --notation hidden", {}, {}},
+    {"AccelerandoThenTheStopTempo",
+     "--select 2-3 --start q=80 --stop q=120 --after next",
+     {"accel."},
+     {"quarter=120"}},
+    {"RitardandoThenTheStopTempo",
+     "--select 2-3 --start q=80 --stop q=50 --after next",
+     {"rit."},
+     {"quarter=50"}},
+    {"StopTempoOnTheLastUnit",
+     "--select 2-3 --start q=80 --stop q=100 --after last",
+     {"accel."},
+     {"quarter=100"}},
+    {"ReturnIsATempo",
+     "--select 2-3 --start h=40 --stop h=30 --after return",
+     {"rit.", "a tempo"},
+     {"half=40"}},
+    {"DottedBeat", "--select 2-3 --start q.=60 --stop q.=70 --after next", {"accel."}, {"quarter.=70"}},
+    // The region starts on the score's mark, which Remove takes away: the mark
+    // plays the new start tempo, and the word is printed all the same.
+    {"RegionOverAnEarlierMark",
+     "--select 1-3 --start q=70 --stop q=120 --after next",
+     {"accel."},
+     {"quarter=120"}},
+    {"HiddenPrintsNothing", "--select 2-3 --start q=80 --stop q=120 --after next --notation hidden", {}, {}},
 };
 INSTANTIATE_TEST_SUITE_P(Runs, NotationTable, testing::ValuesIn(kNotations),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -37,6 +37,7 @@ struct Placed {
   DirectionText text;      // what is written for it, around its id
   int number = 0;          // its id's number
   bool rewritten = false;  // written by fxhost before, and written again as it was
+  bool printed = false;    // carries a run's printed words or mark
 };
 
 // An element of what is inserted to place records: an element written only
@@ -626,6 +627,7 @@ Exporter::SortedRecords Exporter::SortRecords() {
         const TempoRole role = RoleOf(notation_, {owner, record.position, record.realTempo});
         sorted.written.push_back(Placed{place->first, place->second, record.realTempo, order,
                                         TempoDirection(role, record.realTempo, notation_), next_number_++});
+        sorted.written.back().printed = role != TempoRole::kStep;
         const double qpm = QuartersPerMinute(record.realTempo);
         if ((qpm < kPlayableLow - 0.001 || qpm > kPlayableHigh) && unplayable++ == 0) {
           firstUnplayable = RecordPlace(owner, record) + ", " + QuartersPerMinuteText(record.realTempo);
@@ -698,8 +700,10 @@ void Exporter::UpdateGoneMarks(SortedRecords& sorted) {
   // by place, not searched, so that a mark in every measure costs no more
   // than the marks.
   WrittenAt writtenAt;
+  // What fxhost wrote before, and what a run prints, keeps its own direction:
+  // the mark restates the tempo in force instead, which is the same.
   for (std::size_t i = 0; i < sorted.written.size(); ++i) {
-    if (!sorted.written[i].rewritten)
+    if (!sorted.written[i].rewritten && !sorted.written[i].printed)
       writtenAt[{sorted.written[i].measure, sorted.written[i].position}].push_back(i);
   }
   std::vector<bool> taken(sorted.written.size(), false);
