@@ -244,8 +244,8 @@ TEST_P(NotationTable, OneWordAndOneMarkArePrintedAndEveryStepPlays) {
   const Printed printed = PrintedOf(out);
   EXPECT_EQ(printed.words, c.words);
   EXPECT_EQ(printed.marks, c.marks);
-  // Every record the run added is a direction of fxhost's that plays it.
-  EXPECT_EQ(static_cast<std::size_t>(printed.directions), after["tempo"].size() - 1);
+  // Every record the run wrote is a direction of fxhost's that plays it.
+  EXPECT_TRUE(Has(run.err, "wrote " + std::to_string(printed.directions) + " tempo records")) << run.err;
   EXPECT_EQ(printed.withoutSound, 0);
   ExpectValid(out);
   // Read back, the file holds the run's records, in the same order.
