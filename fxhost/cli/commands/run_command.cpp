@@ -235,6 +235,7 @@ Status RunContext::Open(const RunOptions& options) {
   const Status window = ApplyWindowOptions(window_, read->document->Display());
   if (!window) return Fail((options.score.empty() ? std::string() : options.score + ": ") + window.error());
   score_.document = std::move(read->document);
+  notation_ = TempoNotation{};
   score_.path = options.score;
   score_.name = ScoreName(options.score);
   score_.source = std::move(read->source);
@@ -439,6 +440,8 @@ int RunContext::Conclude(std::ostream& log, const RunOptions& options, bool hasR
   const TempoNotation notation =
       NotationOfRun(invocation.change, ListTempoRecords(*score_.document), regionStart,
                     RunRequest{options.after, fromOptions.start, options.notation != "hidden"});
+  // A dry run put the score back: what it would have written is not there.
+  if (!options.dryRun) notation_ = notation;
   const RunOutputs outputs{options.out, outFormat, options.midi, options.dryRun, notation};
   const Status written = WriteRunOutputs(outputs, score_.source.get(), *score_.document, log, err_);
   if (!written) return Refuse(kExitUsage, written.error());

@@ -58,6 +58,9 @@ class RunContext {
   void SetDialogUser(DialogUser* user) { dialog_user_ = user; }
   // The score the runs work on (no document before the first is opened).
   const OpenScore& Score() const { return score_; }
+  // How the last run that wrote the score notates its records, for writing
+  // the score again later as that run would have.
+  const TempoNotation& Notation() const { return notation_; }
 
  private:
   // Who works the dialog: a script (given, or made from the options), or the
@@ -110,6 +113,7 @@ class RunContext {
   std::ostream& out_;
   std::ostream& err_;
   OpenScore score_;
+  TempoNotation notation_;
   std::unique_ptr<appkit::Window> document_window_;  // the dialogs' parent
   std::string session_file_;
   std::string place_;
