@@ -15,6 +15,7 @@
 #include "fxhost/base/export.h"
 #include "fxhost/base/result.h"
 #include "fxhost/document/score_document.h"
+#include "fxhost/formats/tempo_notation.h"
 
 namespace fxhost {
 
@@ -44,6 +45,8 @@ struct ScoreWriteChoices {
   // The part (0-based, in score order) that receives new tempo records, for
   // a format with parts.
   std::size_t tempoPart = 0;
+  // How the records a run wrote are notated, where the format prints marks.
+  TempoNotation notation;
 };
 
 struct ScoreFormat;

@@ -10,6 +10,7 @@
 #include "fxhost/base/file_io.h"
 #include "fxhost/base/terminal_text.h"
 #include "fxhost/cli/commands/command_output.h"
+#include "fxhost/cli/commands/run_notation.h"
 #include "fxhost/cli/commands/run_outputs.h"
 #include "fxhost/cli/commands/score_loading.h"
 #include "fxhost/cli/options/file_options.h"
@@ -219,7 +220,7 @@ int RunContext::Run(const RunOptions& options) {
     *score_.document = invocation.before;
     log << "Dry run: the score was left as it was; the tables above show what the run would make of it\n";
   } else if (!invocation.change.removed.empty() || !invocation.change.written.empty()) {
-    history_.Record(invocation.before);
+    history_.Record(WrittenState{invocation.before, written_choices_});
   }
   if (options.trace) PrintHostCalls(log);
   const Status pictures = WritePictures(log, options, plot, invocation);
@@ -241,6 +242,7 @@ Status RunContext::Open(const RunOptions& options) {
   if (!window) return Fail((options.score.empty() ? std::string() : options.score + ": ") + window.error());
   score_.document = std::move(read->document);
   history_.Clear();
+  written_choices_ = ScoreWriteChoices{};
   score_.path = options.score;
   score_.name = ScoreName(options.score);
   score_.source = std::move(read->source);
@@ -455,11 +457,30 @@ int RunContext::Conclude(std::ostream& log, const RunOptions& options, bool hasR
         << Plural(invocation.change.removed.size(), "tempo record", "tempo records")
         << "; they stay removed\n";
   }
-  const Status written =
-      WriteRunOutputs(RunOutputs{options.out, outFormat, options.midi, options.dryRun, choices},
-                      score_.source.get(), *score_.document, log, err_);
-  if (!written) return Refuse(kExitUsage, written.error());
+  const std::optional<EREGION>& region = score_.document->Selection();
+  const TempoNotation::Record regionStart{region ? region->startMeasure : 1,
+                                          region ? region->startPosition : 0, 0};
+  const TempoNotation notation =
+      NotationOfRun(invocation.change, ListTempoRecords(*score_.document), regionStart,
+                    RunRequest{options.after, fromOptions.start, options.notation != "hidden"});
+  ScoreWriteChoices written = choices;
+  written.notation = notation;
+  // A dry run put the score back, and a run that changed nothing leaves the
+  // last one's notation in force.
+  if (!options.dryRun && changed) written_choices_ = written;
+  const RunOutputs outputs{options.out, outFormat, options.midi, options.dryRun, written};
+  const Status outputsWritten = WriteRunOutputs(outputs, score_.source.get(), *score_.document, log, err_);
+  if (!outputsWritten) return Refuse(kExitUsage, outputsWritten.error());
   return kExitSuccess;
+}
+
+bool RunContext::Step(bool undo) {
+  if (!score_.document) return false;
+  WrittenState current{std::move(*score_.document), written_choices_};
+  const bool stepped = undo ? history_.Undo(current) : history_.Redo(current);
+  *score_.document = std::move(current.document);
+  written_choices_ = current.choices;
+  return stepped;
 }
 
 }  // namespace fxhost::cli

@@ -61,10 +61,14 @@ class RunContext {
   const OpenScore& Score() const { return score_; }
   // Takes back the last run that changed the score (puts back the last one
   // taken back), since the score was opened; false when there is none.
-  bool Undo() { return score_.document && history_.Undo(*score_.document); }
-  bool Redo() { return score_.document && history_.Redo(*score_.document); }
+  bool Undo() { return Step(true); }
+  bool Redo() { return Step(false); }
   bool CanUndo() const { return history_.CanUndo(); }
   bool CanRedo() const { return history_.CanRedo(); }
+  // How the last run that changed the score wrote it (its part, how its
+  // records are notated), for writing the score again later as that run
+  // would have.
+  const ScoreWriteChoices& WrittenChoices() const { return written_choices_; }
 
  private:
   // Who works the dialog: a script (given, or made from the options), or the
@@ -120,11 +124,19 @@ class RunContext {
   std::ostream& out_;
   std::ostream& err_;
   OpenScore score_;
+  // The choices the score's records were last written with; undo and redo
+  // take them back with the document.
+  ScoreWriteChoices written_choices_;
   std::unique_ptr<appkit::Window> document_window_;  // the dialogs' parent
   std::string session_file_;
   std::string place_;
   DialogUser* dialog_user_ = nullptr;
-  RunHistory<Document> history_;
+  struct WrittenState {
+    Document document;
+    ScoreWriteChoices choices;
+  };
+  bool Step(bool undo);
+  RunHistory<WrittenState> history_;
 };
 
 }  // namespace fxhost::cli

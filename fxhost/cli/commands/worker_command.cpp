@@ -222,7 +222,8 @@ class Worker {
     if (extension == nullptr) return Error("no score format \"" + format + "\" (json, musicxml, mxl, midi)");
     if (options_.dir.empty()) return Error("the worker has no folder to write the score in");
     const std::string path = options_.dir + "/score" + extension;
-    Result<std::vector<std::string>> written = WriteScore(score.source.get(), *score.document, path);
+    Result<std::vector<std::string>> written =
+        WriteScore(score.source.get(), *score.document, path, context_.WrittenChoices());
     if (!written) return Error(Named(written.error()));
     Result<std::string> bytes = ReadFileCapped(path, kMaxScoreBytes, "a score file");
     std::remove(path.c_str());

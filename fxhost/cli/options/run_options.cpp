@@ -39,6 +39,12 @@ void AddRunOptions(CLI::App& command, RunOptions& o) {
     option->excludes(dialog);
     option->excludes(dialogFile);
   }
+  command
+      .add_option("--notation", o.notation,
+                  "What --out's MusicXML prints for the run: marks (\"accel.\" or \"rit.\" at the region's "
+                  "start, a metronome mark where the new tempo holds) or hidden (nothing; every step plays "
+                  "unprinted)")
+      ->check(CLI::IsMember({"marks", "hidden"}));
   command.add_option("--format", o.format, "Output: table (readable) or json (the score document)")
       ->check(CLI::IsMember({"table", "json"}));
   command

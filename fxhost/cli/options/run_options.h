@@ -30,8 +30,9 @@ struct RunOptions {
   bool all = false;  // tables list every row
   bool trace = false;
   std::string plot;
-  bool plotWhole = false;     // the plot spans the whole score, not the region and its surroundings
-  std::string dialogPicture;  // SVG of the dialog as the user last saw it
+  bool plotWhole = false;          // the plot spans the whole score, not the region and its surroundings
+  std::string dialogPicture;       // SVG of the dialog as the user last saw it
+  std::string notation = "marks";  // marks or hidden: what a written MusicXML score prints for the run
 };
 
 void AddRunOptions(CLI::App& command, RunOptions& options);

@@ -5,12 +5,15 @@
 #include <map>
 #include <numeric>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "fxhost/base/terminal_text.h"
 #include "fxhost/formats/musicxml/musicxml_score.h"
 #include "fxhost/formats/musicxml/mxl_archive.h"
 #include "fxhost/formats/musicxml/score_parts.h"
 #include "fxhost/formats/musicxml/source_score.h"
+#include "fxhost/formats/musicxml/tempo_directions.h"
 #include "fxhost/formats/musicxml/tempo_value.h"
 
 namespace fxhost::musicxml {
@@ -33,6 +36,17 @@ struct Placed {
   std::int64_t position;
   std::int32_t realTempo;
   std::size_t order;
+  DirectionText text;      // what is written for it, around its id
+  int number = 0;          // its id's number
+  bool rewritten = false;  // written by fxhost before, and written again as it was
+  bool printed = false;    // carries a run's printed words or mark
+};
+
+// An element of what is inserted to place records: an element written only
+// to place them, or a record's direction.
+struct Inserted {
+  std::string text;
+  const Placed* record = nullptr;
 };
 
 // A tempo record by measure, position and tempo.
@@ -47,6 +61,32 @@ struct MeasureWalk {
 
 std::string SoundElement(std::int32_t realTempo) {
   return "<sound tempo=\"" + QuartersPerMinuteText(realTempo) + "\"/>";
+}
+
+// The inserted elements as text, each record's direction with the id that
+// counts the placing elements just before it (and, for the last, just after).
+std::vector<std::string> Texts(const std::vector<Inserted>& inserted) {
+  std::vector<WrittenId> ids;
+  int placing = 0;
+  for (const Inserted& element : inserted) {
+    if (element.record == nullptr) {
+      ++placing;
+      continue;
+    }
+    ids.push_back(WrittenId{element.record->number, placing, 0});
+    placing = 0;
+  }
+  if (!ids.empty()) ids.back().after = placing;
+  std::vector<std::string> texts;
+  std::size_t next = 0;
+  for (const Inserted& element : inserted) {
+    if (element.record == nullptr) {
+      texts.push_back(element.text);
+    } else {
+      texts.push_back(element.record->text.head + WrittenIdText(ids[next++]) + element.record->text.tail);
+    }
+  }
+  return texts;
 }
 
 // A decimal as written in a file: divisions read from one are decimals, and
@@ -97,8 +137,8 @@ std::string Duration(const char* element, const Fraction& quarters, const Fracti
 class Exporter {
  public:
   Exporter(const SourceScore& source, const Document& document, std::size_t part,
-           std::vector<std::string>& warnings)
-      : s_(source), document_(document), part_(part), warnings_(warnings) {
+           const TempoNotation& notation, std::vector<std::string>& warnings)
+      : s_(source), document_(document), part_(part), notation_(notation), warnings_(warnings) {
     starts_.push_back(0);
     for (const SourceScore::Measure& m : s_.measures) starts_.push_back(starts_.back() + m.duration);
   }
@@ -121,10 +161,25 @@ class Exporter {
                              std::vector<bool>& done);
 
   struct SortedRecords {
-    std::vector<Placed> written;    // to write into the file
-    std::map<RecordKey, int> kept;  // read from it and still there
+    std::vector<Placed> written;  // to write into the file
+    std::vector<bool> kept;       // [i]: s_.records[i] is still there
   };
+  // What fxhost wrote before comes out, each direction with what placed it;
+  // those of records still there are written again.
+  void StripOwnDirections();
+  void Strip(const pugi::xml_node& element);
+  bool Skipped(const pugi::xml_node& node) const { return skipped_.count(node.internal_object()) > 0; }
+  bool Own(const SourceScore::Mark& mark) const;
+  DirectionText OwnText(const SourceScore::Mark& mark) const;
+  // The end of an element's text, past its end tag.
+  std::size_t ElementEnd(const pugi::xml_node& element) const;
+  // Whether a record of this order is written after the element, a mark of
+  // the file's own at the same point of time that plays before it.
+  bool PlaysAfter(const pugi::xml_node& element, std::size_t order) const;
   SortedRecords SortRecords();
+  void Keep(const SourceScore::Record& record, const std::optional<std::pair<int, std::int64_t>>& place,
+            std::size_t order, std::vector<Placed>& written);
+  void HideShadowed(std::vector<Placed>& written) const;
   void UpdateGoneMarks(SortedRecords& sorted);
   // The records written at each place, the last last, until a metronome
   // mark takes one.
@@ -153,7 +208,12 @@ class Exporter {
   const SourceScore& s_;
   const Document& document_;
   std::size_t part_;  // the part that new records go into
+  const TempoNotation& notation_;
   std::vector<std::string>& warnings_;
+  std::unordered_set<const void*> skipped_;  // taken out: fxhost's directions and their placing
+  std::unordered_map<const void*, std::size_t>
+      marks_played_;                  // the file's marks still there: their record's order
+  int next_number_ = 1;               // for a new direction's id
   std::vector<std::int64_t> starts_;  // [m - 1] = EDU from the score's start to measure m; one past the end
   std::vector<std::pair<std::int64_t, std::int32_t>> curve_;  // the records after the run, in playback order
   std::vector<Edit> edits_;
@@ -241,7 +301,7 @@ void Exporter::InsertAtEnd(const pugi::xml_node& element, const std::vector<std:
   const std::size_t start = s_.ElementOffset(element);
   pugi::xml_node first, last;
   for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-    if (child.type() != pugi::node_element) continue;
+    if (child.type() != pugi::node_element || Skipped(child)) continue;
     if (!first) first = child;
     last = child;
   }
@@ -300,6 +360,93 @@ std::size_t Exporter::EndTag(std::size_t from) const {
   return std::string::npos;
 }
 
+std::size_t Exporter::ElementEnd(const pugi::xml_node& element) const {
+  const std::size_t tagEnd = StartTagEnd(s_.ElementOffset(element));
+  if (tagEnd == std::string::npos) return tagEnd;
+  if (s_.text[tagEnd - 1] == '/') return tagEnd + 1;
+  const std::size_t close = EndTag(tagEnd + 1);
+  if (close == std::string::npos) return close;
+  const std::size_t end = s_.text.find('>', close);
+  return end == std::string::npos ? end : end + 1;
+}
+
+// An element goes with the line it was written on: the line break and
+// indent before it go too, as they came in with it.
+void Exporter::Strip(const pugi::xml_node& element) {
+  const std::size_t start = s_.ElementOffset(element);
+  const std::size_t end = ElementEnd(element);
+  if (end == std::string::npos) return;
+  std::size_t from = start;
+  while (from > 0 && (s_.text[from - 1] == ' ' || s_.text[from - 1] == '\t')) --from;
+  if (from > 0 && s_.text[from - 1] == '\n') {
+    --from;
+    if (from > 0 && s_.text[from - 1] == '\r') --from;
+  } else {
+    from = start;
+  }
+  edits_.push_back(Edit{from, end - from, ""});
+  skipped_.insert(element.internal_object());
+}
+
+// The element before or after node among its siblings.
+pugi::xml_node ElementSibling(pugi::xml_node node, bool forward) {
+  do {
+    node = forward ? node.next_sibling() : node.previous_sibling();
+  } while (node && node.type() != pugi::node_element);
+  return node;
+}
+
+// What fxhost writes only to place a direction: a step, or divisions alone.
+bool IsPlacing(const pugi::xml_node& node) {
+  const std::string_view name = node.name();
+  if (name == "backup" || name == "forward") return true;
+  if (name != "attributes") return false;
+  pugi::xml_node first = node.first_child();
+  if (first && first.type() != pugi::node_element) first = ElementSibling(first, true);
+  return first && std::strcmp(first.name(), "divisions") == 0 && !ElementSibling(first, true);
+}
+
+void Exporter::StripOwnDirections() {
+  for (pugi::xml_node part : s_.tree.document_element().children("part")) {
+    for (pugi::xml_node measure : part.children("measure")) {
+      for (pugi::xml_node direction : measure.children("direction")) {
+        const std::optional<WrittenId> id = ParseWrittenId(direction.attribute("id").value());
+        if (!id) continue;
+        next_number_ = std::max(next_number_, id->number + 1);
+        Strip(direction);
+        pugi::xml_node placing = direction;
+        for (int i = 0; i < id->before && (placing = ElementSibling(placing, false)) && IsPlacing(placing);
+             ++i)
+          Strip(placing);
+        placing = direction;
+        for (int i = 0; i < id->after && (placing = ElementSibling(placing, true)) && IsPlacing(placing); ++i)
+          Strip(placing);
+      }
+    }
+  }
+}
+
+bool Exporter::Own(const SourceScore::Mark& mark) const {
+  const pugi::xml_node direction =
+      std::strcmp(mark.element.name(), "direction") == 0 ? mark.element : mark.element.parent();
+  return std::strcmp(direction.name(), "direction") == 0 && Skipped(direction);
+}
+
+DirectionText Exporter::OwnText(const SourceScore::Mark& mark) const {
+  const pugi::xml_node direction =
+      std::strcmp(mark.element.name(), "direction") == 0 ? mark.element : mark.element.parent();
+  const std::size_t start = s_.ElementOffset(direction);
+  const std::size_t value = s_.ValueOffset(direction.attribute("id"));
+  const std::size_t end = ElementEnd(direction);
+  return DirectionText{s_.text.substr(start, value - start),
+                       s_.text.substr(ValueEnd(value), end - ValueEnd(value))};
+}
+
+bool Exporter::PlaysAfter(const pugi::xml_node& element, std::size_t order) const {
+  const auto mark = marks_played_.find(element.internal_object());
+  return mark != marks_played_.end() && mark->second < order;
+}
+
 // A step's stop: a record's point of time in the measure, or the measure's end.
 struct Stop {
   Fraction target;
@@ -348,7 +495,7 @@ StepCount StepDivisions(const std::vector<Stop>& stops, Fraction at, const Fract
 
 // The elements that step from where the walk ended to each stop in turn,
 // with each record's sound at its stop.
-std::vector<std::string> StepElements(const std::vector<Stop>& stops, const MeasureWalk& walk, bool stepped) {
+std::vector<Inserted> StepElements(const std::vector<Stop>& stops, const MeasureWalk& walk, bool stepped) {
   const Fraction base = walk.divisions.value_or(Fraction::Whole(1));
   const StepCount count = StepDivisions(stops, walk.cursor, base);
   const Fraction& used = count.used;
@@ -358,21 +505,21 @@ std::vector<std::string> StepElements(const std::vector<Stop>& stops, const Meas
   };
   // A step's duration needs divisions in force: refined ones, or, in a part
   // that has given none yet, those the steps were counted in.
-  std::vector<std::string> tail;
+  std::vector<Inserted> tail;
   if (!(used == base) || (!walk.divisions && stepped))
-    tail.push_back("<attributes><divisions>" + DecimalText(used) + "</divisions></attributes>");
+    tail.push_back({"<attributes><divisions>" + DecimalText(used) + "</divisions></attributes>"});
   Fraction at = walk.cursor;
   for (const Stop& stop : stops) {
     const Fraction to = target(stop.target);
-    if (to < at) tail.push_back(Duration("backup", at - to, used));
-    if (at < to) tail.push_back(Duration("forward", to - at, used));
-    if (stop.record != nullptr) tail.push_back(SoundElement(stop.record->realTempo));
+    if (to < at) tail.push_back({Duration("backup", at - to, used)});
+    if (at < to) tail.push_back({Duration("forward", to - at, used)});
+    if (stop.record != nullptr) tail.push_back({std::string(), stop.record});
     at = to;
   }
   // Restored also where the part had given none: a later duration is read
   // as one division a quarter, as if none were given.
   if (!(used == base)) {
-    tail.push_back("<attributes><divisions>" + DecimalText(base) + "</divisions></attributes>");
+    tail.push_back({"<attributes><divisions>" + DecimalText(base) + "</divisions></attributes>"});
   }
   return tail;
 }
@@ -382,22 +529,25 @@ std::vector<std::string> StepElements(const std::vector<Stop>& stops, const Meas
 MeasureWalk Exporter::InsertAtStarts(const SourceScore::Measure& m, const std::vector<Placed>& records,
                                      std::vector<bool>& done) {
   MeasureWalk walk{m.divisions, Fraction(), Fraction()};
+  // A record that plays after a mark of the file at its point of time goes
+  // after that mark, as readers play the last one they meet.
   auto takeDue = [&](const pugi::xml_node& anchor) {
-    std::vector<std::string> due;
+    std::vector<Inserted> due;
     for (std::size_t i = 0; i < records.size(); ++i) {
-      if (!done[i] && EduToQuarters(records[i].position) == walk.cursor) {
-        due.push_back(SoundElement(records[i].realTempo));
+      if (!done[i] && EduToQuarters(records[i].position) == walk.cursor &&
+          !PlaysAfter(anchor, records[i].order)) {
+        due.push_back({std::string(), &records[i]});
         done[i] = true;
       }
     }
-    if (!due.empty()) InsertBefore(anchor, due);
+    if (!due.empty()) InsertBefore(anchor, Texts(due));
   };
   auto duration = [&](const pugi::xml_node& holder) {
     const auto value = ParseDecimal(holder.child("duration").child_value());
     return value && walk.divisions ? *value / *walk.divisions : Fraction();
   };
   for (pugi::xml_node child = m.node.first_child(); child; child = child.next_sibling()) {
-    if (child.type() != pugi::node_element) continue;
+    if (child.type() != pugi::node_element || Skipped(child)) continue;
     const std::string_view name = child.name();
     // A tempo before the measure's attributes would come before its divisions
     // and time signature, so a mark at the measure's start goes after them;
@@ -441,8 +591,8 @@ void Exporter::InsertIntoMeasure(const SourceScore::Measure& m, const std::vecto
   const Fraction at = stops.empty() ? walk.cursor : stops.back().target;
   const Fraction length = EduToQuarters(m.duration);
   if (stepped && walk.furthest < length && at < length) stops.push_back(Stop{length, nullptr});
-  const std::vector<std::string> tail = StepElements(stops, walk, stepped);
-  if (!tail.empty()) InsertAtEnd(m.node, tail);
+  const std::vector<Inserted> tail = StepElements(stops, walk, stepped);
+  if (!tail.empty()) InsertAtEnd(m.node, Texts(tail));
 }
 
 std::string RecordPlace(std::uint16_t owner, const EDTTempo& record) {
@@ -452,9 +602,14 @@ std::string RecordPlace(std::uint16_t owner, const EDTTempo& record) {
 // The records now, sorted into those read from the file (matched one to one
 // by measure, position and tempo) and those to write; the curve of them all.
 Exporter::SortedRecords Exporter::SortRecords() {
-  std::map<RecordKey, int> imported;
-  for (const SourceScore::Record& r : s_.records) ++imported[{r.measure, r.position, r.realTempo}];
+  // The file's records of each key, in the file's order, and how many of them are matched.
+  std::map<RecordKey, std::pair<std::vector<std::size_t>, std::size_t>> imported;
+  for (std::size_t i = 0; i < s_.records.size(); ++i) {
+    const SourceScore::Record& r = s_.records[i];
+    imported[{r.measure, r.position, r.realTempo}].first.push_back(i);
+  }
   SortedRecords sorted;
+  sorted.kept.assign(s_.records.size(), false);
   std::size_t order = 0, unplayable = 0;
   std::string firstUnplayable;
   for (std::uint16_t owner : document_.TempoOwners()) {
@@ -462,9 +617,10 @@ Exporter::SortedRecords Exporter::SortRecords() {
       const auto key =
           std::make_tuple(static_cast<int>(owner), std::int64_t{record.position}, record.realTempo);
       const auto place = Place(owner, record.position);
-      if (auto it = imported.find(key); it != imported.end() && it->second > 0) {
-        --it->second;
-        ++sorted.kept[key];
+      if (auto it = imported.find(key); it != imported.end() && it->second.second < it->second.first.size()) {
+        const std::size_t index = it->second.first[it->second.second++];
+        sorted.kept[index] = true;
+        Keep(s_.records[index], place, order, sorted.written);
       } else if (record.realTempo <= 0) {
         warnings_.push_back("the tempo record of " + RecordPlace(owner, record) + " has no positive tempo (" +
                             std::to_string(record.realTempo) +
@@ -473,7 +629,10 @@ Exporter::SortedRecords Exporter::SortRecords() {
         warnings_.push_back("the tempo record of " + RecordPlace(owner, record) +
                             " lies outside the score; MusicXML has no place for it, so it was not written");
       } else {
-        sorted.written.push_back(Placed{place->first, place->second, record.realTempo, order});
+        const TempoRole role = RoleOf(notation_, {owner, record.position, record.realTempo});
+        sorted.written.push_back(Placed{place->first, place->second, record.realTempo, order,
+                                        TempoDirection(role, record.realTempo, notation_), next_number_++});
+        sorted.written.back().printed = role != TempoRole::kStep;
         const double qpm = QuartersPerMinute(record.realTempo);
         if ((qpm < kPlayableLow - 0.001 || qpm > kPlayableHigh) && unplayable++ == 0) {
           firstUnplayable = RecordPlace(owner, record) + ", " + QuartersPerMinuteText(record.realTempo);
@@ -492,7 +651,52 @@ Exporter::SortedRecords Exporter::SortRecords() {
   }
   std::stable_sort(curve_.begin(), curve_.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
+  HideShadowed(sorted.written);
   return sorted;
+}
+
+// A record still there: the file's own marks of it stay as they are and
+// play before what comes after it at its place; what fxhost wrote for it is
+// written again.
+void Exporter::Keep(const SourceScore::Record& record,
+                    const std::optional<std::pair<int, std::int64_t>>& place, std::size_t order,
+                    std::vector<Placed>& written) {
+  for (const SourceScore::Mark& mark : record.marks) {
+    if (!Own(mark)) {
+      const pugi::xml_node parent = mark.element.parent();
+      marks_played_[(std::strcmp(parent.name(), "measure") == 0 ? mark.element : parent).internal_object()] =
+          order;
+      continue;
+    }
+    if (!place) continue;
+    const pugi::xml_node direction =
+        std::strcmp(mark.element.name(), "direction") == 0 ? mark.element : mark.element.parent();
+    const std::optional<WrittenId> id = ParseWrittenId(direction.attribute("id").value());
+    // One of the run's records that it wrote again as it was: notated as the run's.
+    const TempoNotation::Record key{record.measure, record.position, record.realTempo};
+    DirectionText text = InRun(notation_, record.measure, record.position)
+                             ? TempoDirection(RoleOf(notation_, key), record.realTempo, notation_)
+                             : OwnText(mark);
+    Placed placed{place->first, place->second, record.realTempo, order, std::move(text), id ? id->number : 0};
+    placed.rewritten = true;
+    written.push_back(std::move(placed));
+  }
+}
+
+// A mark fxhost printed before that a later record at its place now
+// overrides would show a tempo that does not play: it is hidden.
+void Exporter::HideShadowed(std::vector<Placed>& written) const {
+  std::map<std::pair<int, std::int64_t>, std::size_t> lastOrder;
+  for (const Placed& p : written) {
+    std::size_t& last = lastOrder[{p.measure, p.position}];
+    last = std::max(last, p.order);
+  }
+  for (Placed& p : written) {
+    if (!p.rewritten || lastOrder[{p.measure, p.position}] == p.order) continue;
+    const std::string text = p.text.head + p.text.tail;
+    if (text.find("<words") == std::string::npos && text.find("<metronome>") == std::string::npos) continue;
+    p.text = TempoDirection(TempoRole::kStep, p.realTempo, notation_);
+  }
 }
 
 // Records read from the file that are gone: their marks lose their tempo.
@@ -501,17 +705,19 @@ void Exporter::UpdateGoneMarks(SortedRecords& sorted) {
   // by place, not searched, so that a mark in every measure costs no more
   // than the marks.
   WrittenAt writtenAt;
-  for (std::size_t i = 0; i < sorted.written.size(); ++i)
-    writtenAt[{sorted.written[i].measure, sorted.written[i].position}].push_back(i);
+  // What fxhost wrote before, and what a run prints, keeps its own direction:
+  // the mark restates the tempo in force instead, which is the same.
+  for (std::size_t i = 0; i < sorted.written.size(); ++i) {
+    if (!sorted.written[i].rewritten && !sorted.written[i].printed)
+      writtenAt[{sorted.written[i].measure, sorted.written[i].position}].push_back(i);
+  }
   std::vector<bool> taken(sorted.written.size(), false);
-  for (const SourceScore::Record& r : s_.records) {
-    auto it = sorted.kept.find({r.measure, r.position, r.realTempo});
-    if (it != sorted.kept.end() && it->second > 0) {
-      --it->second;
-      continue;
-    }
+  for (std::size_t i = 0; i < s_.records.size(); ++i) {
+    if (sorted.kept[i]) continue;
+    const SourceScore::Record& r = s_.records[i];
     const auto place = Place(r.measure, r.position);
     for (const SourceScore::Mark& mark : r.marks) {
+      if (Own(mark)) continue;  // gone with its direction
       if (!mark.metronomePlays) {
         StripTempo(mark.element);
         continue;
@@ -571,8 +777,10 @@ void Exporter::InsertWritten(const std::vector<Placed>& written) {
 
 // The file's text with the edits made, in order of their offsets.
 std::string Exporter::EditedText() {
-  std::stable_sort(edits_.begin(), edits_.end(),
-                   [](const Edit& a, const Edit& b) { return a.offset < b.offset; });
+  // At one offset what is inserted comes before what is taken out there.
+  std::stable_sort(edits_.begin(), edits_.end(), [](const Edit& a, const Edit& b) {
+    return a.offset != b.offset ? a.offset < b.offset : a.erase == 0 && b.erase > 0;
+  });
   std::string text;
   text.reserve(s_.text.size() + edits_.size() * 32);
   std::size_t copied = 0;
@@ -613,6 +821,7 @@ void Exporter::WarnOfPart(int outside) {
 }
 
 std::string Exporter::Run() {
+  StripOwnDirections();
   SortedRecords sorted = SortRecords();
   UpdateGoneMarks(sorted);
   InsertWritten(sorted.written);
@@ -622,9 +831,9 @@ std::string Exporter::Run() {
 }  // namespace
 
 Result<ExportedScore> ExportMusicXml(const SourceScore& source, const Document& document, bool compressed,
-                                     std::size_t part) {
+                                     std::size_t part, const TempoNotation& notation) {
   ExportedScore exported;
-  Exporter exporter(source, document, part, exported.warnings);
+  Exporter exporter(source, document, part, notation, exported.warnings);
   std::string text;
   try {
     text = exporter.Run();

@@ -31,7 +31,7 @@ Result<ScoreWarnings> Write(const ScoreSource* source, const Document& document,
                 "not read from one; write it as .json");
   }
   Result<musicxml::ExportedScore> exported =
-      musicxml::ExportMusicXml(musicXml->score(), document, compressed, choices.tempoPart);
+      musicxml::ExportMusicXml(musicXml->score(), document, compressed, choices.tempoPart, choices.notation);
   if (!exported) return Fail(path + ": " + exported.error());
   if (Status written = WriteFileReplacing(path, exported->bytes); !written) return written.failure();
   return std::move(exported->warnings);

@@ -30,11 +30,19 @@
 //   <metronome> (which programs play when no sound tempo says otherwise), its
 //   direction gets the tempo in force there instead, so the marking stays
 //   and plays as its surroundings now do;
-// - each new record becomes <sound tempo="..."/> at its place in the part
-//   asked for (the first part unless told otherwise): before the first element at that point of time, or,
-//   where no element starts there, after <forward> or <backup> at the measure's end (never <offset>, which
-//   several programs ignore). A record at the end of a measure goes to the start of the next, one after the
-//   score's end to the end of the last measure.
+// - each new record becomes a <direction> at its place in the part asked for
+//   (the first part unless told otherwise) whose <sound tempo> plays it and
+//   whose metronome mark is not printed, unless the notation prints it
+//   (tempo_directions.h): before the first element at that point of time
+//   (after the file's marks there that play before it), or, where no element
+//   starts there, after <forward> or <backup> at the measure's end (never
+//   <offset>, which several programs ignore). A record at the end of a measure
+//   goes to the start of the next, one after the score's end to the end of the
+//   last measure;
+// - what fxhost wrote before (known by its directions' ids) comes out, with
+//   what was written to place it; the directions of records still there are
+//   written again, so that removing a run's records gives back the file as
+//   it was before the run.
 #ifndef FXHOST_FORMATS_MUSICXML_MUSICXML_SCORE_H
 #define FXHOST_FORMATS_MUSICXML_MUSICXML_SCORE_H
 
@@ -46,6 +54,7 @@
 #include "fxhost/base/export.h"
 #include "fxhost/base/result.h"
 #include "fxhost/document/score_document.h"
+#include "fxhost/formats/tempo_notation.h"
 
 namespace fxhost::musicxml {
 
@@ -100,7 +109,8 @@ struct FXHOST_API ExportedScore {
 // (0-based, in score order) that new records are written into; where it has
 // fewer measures than the first part, the first part takes those past its end.
 FXHOST_API Result<ExportedScore> ExportMusicXml(const SourceScore& source, const Document& document,
-                                                bool compressed, std::size_t part = 0);
+                                                bool compressed, std::size_t part = 0,
+                                                const TempoNotation& notation = {});
 
 }  // namespace fxhost::musicxml
 

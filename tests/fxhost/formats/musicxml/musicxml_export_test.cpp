@@ -111,6 +111,15 @@ TEST_P(PlacementTest, NewRecordsLandAtTheirPointOfTime) {
   EXPECT_EQ(Records(*Import(exported).document), c.readBack);
 }
 
+// A record that no run notates: a direction that plays it under a hidden
+// metronome mark, with fxhost's id (the elements written just before and
+// after it to place it counted in it).
+std::string Step(const std::string& id, const std::string& qpm) {
+  return "<direction id=\"fxhost-tempo-" + id +
+         "\"><direction-type><metronome print-object=\"no\"><beat-unit>quarter</beat-unit><per-minute>" +
+         qpm + "</per-minute></metronome></direction-type><sound tempo=\"" + qpm + "\"/></direction>";
+}
+
 const std::string kQuarters = k44 + Note(4) + Note(4, "<rest/>") + Note(8);
 const std::string kLastNoteEnd = "</pitch>\n        <duration>8</duration>\n      </note>";
 
@@ -120,14 +129,14 @@ const PlacementCase kPlacements[] = {
      kQuarters,
      {{1, 1024, 134217}},
      "\n      <note><rest/>",
-     "\n      <sound tempo=\"120\"/>\n      <note><rest/>",
+     "\n      " + Step("1", "120") + "\n      <note><rest/>",
      {{1, 1024, 134217}}},
     // At the measure's start: after its attributes, before the first note.
     {"AfterAttributes",
      kQuarters,
      {{1, 0, 134217}},
      "</attributes>\n      <note>",
-     "</attributes>\n      <sound tempo=\"120\"/>\n      <note>",
+     "</attributes>\n      " + Step("1", "120") + "\n      <note>",
      {{1, 0, 134217}}},
     // Inside the half note (2048 to 4096): back from the measure's end (16
     // divisions) by 4 divisions to 3072 EDU.
@@ -135,7 +144,7 @@ const PlacementCase kPlacements[] = {
      kQuarters,
      {{1, 3072, 134217}},
      kLastNoteEnd,
-     kLastNoteEnd + "\n      <backup><duration>4</duration></backup>\n      <sound tempo=\"120\"/>",
+     kLastNoteEnd + "\n      <backup><duration>4</duration></backup>\n      " + Step("1-b1", "120"),
      {{1, 3072, 134217}}},
     // A sixteenth in at divisions 1 a quarter: the divisions are refined to 4 for the steps and restored.
     {"RefinedDivisions",
@@ -144,9 +153,9 @@ const PlacementCase kPlacements[] = {
      "</pitch>\n        <duration>4</duration>\n      </note>",
      "</pitch>\n        <duration>4</duration>\n      </note>\n      "
      "<attributes><divisions>4</divisions></attributes>"
-     "\n      <backup><duration>15</duration></backup>\n      <sound tempo=\"120\"/>"
-     "\n      <forward><duration>12</duration></forward>\n      <sound tempo=\"100\"/>"
-     "\n      <attributes><divisions>1</divisions></attributes>",
+     "\n      <backup><duration>15</duration></backup>\n      " +
+         Step("1-b2", "120") + "\n      <forward><duration>12</duration></forward>\n      " +
+         Step("2-b1-a1", "100") + "\n      <attributes><divisions>1</divisions></attributes>",
      {{1, 256, 134217}, {1, 3328, 111848}}},
     // Divisions of 0.00005 a quarter: a sixteenth in is 3.75 quarters back from the end, 3/16000
     // divisions, so they are refined by 16000 and 5 to 4; restored, they are written as read,
@@ -157,8 +166,8 @@ const PlacementCase kPlacements[] = {
      "</pitch>\n        <duration>0.0002</duration>\n      </note>",
      "</pitch>\n        <duration>0.0002</duration>\n      </note>\n      "
      "<attributes><divisions>4</divisions></attributes>"
-     "\n      <backup><duration>15</duration></backup>\n      <sound tempo=\"120\"/>"
-     "\n      <attributes><divisions>0.00005</divisions></attributes>",
+     "\n      <backup><duration>15</duration></backup>\n      " +
+         Step("1-b2-a1", "120") + "\n      <attributes><divisions>0.00005</divisions></attributes>",
      {{1, 256, 134217}}},
     // Not between the notes of a chord: after the chord, where the next note starts.
     {"AfterAChord",
@@ -168,21 +177,22 @@ const PlacementCase kPlacements[] = {
      "  </note>",
      "<chord/>\n        <pitch><step>C</step><octave>4</octave></pitch>\n        <duration>4</duration>\n    "
      "  </note>"
-     "\n      <sound tempo=\"120\"/>",
+     "\n      " +
+         Step("1", "120"),
      {{1, 1024, 134217}}},
     // At a measure's end: the start of the next measure, where it reads back.
     {"MeasureEnd",
      kQuarters,
      {{1, 4096, 134217}},
      "<measure number=\"2\">",
-     "<measure number=\"2\">\n      <sound tempo=\"120\"/>",
+     "<measure number=\"2\">\n      " + Step("1", "120"),
      {{2, 0, 134217}}},
     // After the score: the end of the last measure, which reads back as after the score.
     {"ScoreEnd",
      kQuarters,
      {{3, 0, 134217}},
      "</duration>\n      </note>\n    </measure>\n  </part>",
-     "</duration>\n      </note>\n      <sound tempo=\"120\"/>\n    </measure>\n  </part>",
+     "</duration>\n      </note>\n      " + Step("1", "120") + "\n    </measure>\n  </part>",
      {{3, 0, 134217}}},
 };
 INSTANTIATE_TEST_SUITE_P(MusicXml, PlacementTest, testing::ValuesIn(kPlacements),
