@@ -26,11 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct CliRun {
-  int exit_code;
-  std::string out;
-  std::string err;
-};
+using testsupport::CliRun;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -49,12 +45,7 @@ class FxhostMusicXml : public testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   CliRun Run(const std::string& command) {
-    const std::string err_file = (dir_ / "stderr.txt").string();
-    const auto result = testsupport::RunProgram(command + " 2>" + err_file + " </dev/null");
-    std::ifstream err(err_file);
-    std::stringstream text;
-    text << err.rdbuf();
-    return CliRun{result.exit_code, result.output, text.str()};
+    return testsupport::RunCapturing(command, (dir_ / "stderr.txt").string());
   }
   CliRun Fxhost(const std::string& arguments) {
     return Run(std::string(FXHOST) + " --plugin " + PLUGIN_MODULE + " " + arguments);

@@ -23,11 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct CliRun {
-  int exit_code;
-  std::string out;
-  std::string err;
-};
+using testsupport::CliRun;
 
 class FxhostRealScore : public testing::Test {
  protected:
@@ -40,13 +36,8 @@ class FxhostRealScore : public testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   CliRun Fxhost(const std::string& arguments) {
-    const std::string errFile = (dir_ / "stderr.txt").string();
-    const auto result = testsupport::RunProgram(std::string(FXHOST) + " --plugin " + PLUGIN_MODULE + " " +
-                                                arguments + " 2>" + errFile + " </dev/null");
-    std::ifstream err(errFile);
-    std::stringstream text;
-    text << err.rdbuf();
-    return CliRun{result.exit_code, result.output, text.str()};
+    return testsupport::RunCapturing(std::string(FXHOST) + " --plugin " + PLUGIN_MODULE + " " + arguments,
+                                     (dir_ / "stderr.txt").string());
   }
   std::string In(const std::string& name) const { return (dir_ / name).string(); }
   std::string Write(const std::string& name, const std::string& text) {
