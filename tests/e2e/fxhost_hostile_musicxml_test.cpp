@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "fxhost/formats/musicxml/mxl_archive.h"
+#include "tests/support/fxhost_test.h"
 #include "tests/support/program.h"
 
 namespace {
@@ -252,15 +253,8 @@ std::vector<HostileCase> Cases() {
 constexpr long kMemoryLimitMiB = 1024;
 constexpr std::chrono::seconds kHangLimit{120};
 
-class Hostile : public testing::TestWithParam<HostileCase> {
+class Hostile : public testsupport::FxhostTest, public testing::WithParamInterface<HostileCase> {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("fxhost_hostile_test_" + std::to_string(::getpid()) + "_" + std::string(GetParam().name));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Every run is bounded, so that a file that makes fxhost run away fails
   // its case instead of taking the machine.
   testsupport::CliRun Fxhost(const std::string& arguments) const {
@@ -268,8 +262,7 @@ class Hostile : public testing::TestWithParam<HostileCase> {
 #ifndef __SANITIZE_ADDRESS__  // AddressSanitizer reserves terabytes of address space
     limits.addressSpaceBytes = std::size_t{kMemoryLimitMiB} << 20;
 #endif
-    auto run = testsupport::RunCapturing(std::string(FXHOST) + " --plugin " + PLUGIN_MODULE + " " + arguments,
-                                         (dir_ / "stderr.txt").string(), limits);
+    auto run = FxhostTest::Fxhost(arguments, limits);
     EXPECT_FALSE(run.timedOut) << "fxhost " << arguments << " ran for more than " << kHangLimit.count()
                                << " s";
     EXPECT_LE(run.peakRssKib, kMemoryLimitMiB * 1024) << "fxhost " << arguments;
@@ -284,8 +277,6 @@ class Hostile : public testing::TestWithParam<HostileCase> {
     text << in.rdbuf();
     return text.str();
   }
-
-  fs::path dir_;
 };
 
 void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }

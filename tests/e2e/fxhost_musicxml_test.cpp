@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/corpus_files.h"
+#include "tests/support/fxhost_test.h"
 #include "tests/support/program.h"
 
 namespace {
@@ -34,30 +35,7 @@ bool HaveProgram(const std::string& name) {
   return testsupport::RunProgram("command -v " + name + " >/dev/null 2>&1").exit_code == 0;
 }
 
-class FxhostMusicXml : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    dir_ = fs::temp_directory_path() / ("fxhost_musicxml_test_" + std::to_string(::getpid()) + "_" + name);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  CliRun Run(const std::string& command) {
-    return testsupport::RunCapturing(command, (dir_ / "stderr.txt").string());
-  }
-  CliRun Fxhost(const std::string& arguments) {
-    return Run(std::string(FXHOST) + " --plugin " + PLUGIN_MODULE + " " + arguments);
-  }
-  std::string In(const std::string& name) const { return (dir_ / name).string(); }
-  std::string Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-    return In(name);
-  }
-
-  fs::path dir_;
-};
+using FxhostMusicXml = testsupport::FxhostTest;
 
 // ---- tempo maps ----------------------------------------------------------
 

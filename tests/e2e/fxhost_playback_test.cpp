@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/fxhost_test.h"
 #include "tests/support/program.h"
 
 namespace {
@@ -139,27 +140,8 @@ void ExpectSameChanges(const std::vector<TempoChange>& a, const std::vector<Temp
 
 bool HaveMuseScore() { return testsupport::RunProgram("command -v mscore3 >/dev/null 2>&1").exit_code == 0; }
 
-class FxhostPlayback : public testing::Test {
+class FxhostPlayback : public testsupport::FxhostTest {
  protected:
-  void SetUp() override {
-    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    dir_ = fs::temp_directory_path() / ("fxhost_playback_test_" + std::to_string(::getpid()) + "_" + name);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  CliRun Run(const std::string& command) {
-    return testsupport::RunCapturing(command, (dir_ / "stderr.txt").string());
-  }
-  CliRun Fxhost(const std::string& arguments) {
-    return Run(std::string(FXHOST) + " --plugin " + PLUGIN_MODULE + " " + arguments);
-  }
-  std::string In(const std::string& name) const { return (dir_ / name).string(); }
-  std::string Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-    return In(name);
-  }
   // MuseScore's MIDI of a score, made with its own settings in a private folder.
   Smf MuseScoreMidi(const std::string& score) {
     fs::create_directories(dir_ / "config/MuseScore");
@@ -171,8 +153,6 @@ class FxhostPlayback : public testing::Test {
     EXPECT_EQ(run.exit_code, 0) << run.err;
     return Smf(smf_load(midi.c_str()));
   }
-
-  fs::path dir_;
 };
 
 // The seconds of "... X before, Y after" in a report line that starts so.

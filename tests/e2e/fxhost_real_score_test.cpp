@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/corpus_files.h"
+#include "tests/support/fxhost_test.h"
 #include "tests/support/program.h"
 
 namespace {
@@ -25,28 +26,7 @@ using nlohmann::json;
 
 using testsupport::CliRun;
 
-class FxhostRealScore : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    dir_ = fs::temp_directory_path() / ("fxhost_real_score_test_" + std::to_string(::getpid()) + "_" + name);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  CliRun Fxhost(const std::string& arguments) {
-    return testsupport::RunCapturing(std::string(FXHOST) + " --plugin " + PLUGIN_MODULE + " " + arguments,
-                                     (dir_ / "stderr.txt").string());
-  }
-  std::string In(const std::string& name) const { return (dir_ / name).string(); }
-  std::string Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-    return In(name);
-  }
-
-  fs::path dir_;
-};
+using FxhostRealScore = testsupport::FxhostTest;
 
 // ---- the file's layout ------------------------------------------------------
 
