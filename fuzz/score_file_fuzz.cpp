@@ -52,7 +52,10 @@ std::string Bool(FuzzInput& in) { return Spoil(in) ? Wrong(in) : (in.Bool() ? "t
 template <class Item>
 std::string List(int count, Item item) {
   std::string text = "[";
-  for (int i = 0; i < count; ++i) text += (i > 0 ? ", " : "") + item(i);
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) text += ", ";
+    text += item(i);
+  }
   return text + "]";
 }
 

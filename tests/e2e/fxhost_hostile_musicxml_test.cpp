@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fxhost/base/concat.h"
 #include "fxhost/formats/musicxml/mxl_archive.h"
 #include "tests/support/fxhost_test.h"
 #include "tests/support/program.h"
@@ -156,8 +157,11 @@ std::vector<HostileCase> Cases() {
       {"Utf16SurrogatePairAcrossTheFirst64KiB", "a.musicxml", [] { return Utf16PairAcross(65536); }, 0, "",
        "4096"},
       {"Utf16SurrogatePairOneByteLater", "a.musicxml", [] { return Utf16PairAcross(65538); }, 0, "", "4096"},
-      {"Utf16WithoutMarkStartingWithANewline", "a.musicxml", [] { return Utf16Le("\n" + Simple()); }, 0, "",
-       "4096"},
+      {"Utf16WithoutMarkStartingWithANewline", "a.musicxml",
+       [] {
+         return Utf16Le(fxhost::Concat({"\n", Simple()}));
+       },
+       0, "", "4096"},
       {"Utf16LoneSurrogate", "a.musicxml",
        [] {
          return "\xFF\xFE" + Utf16Le("<?xml version=\"1.0\"?>\n\n<!-- ") + std::string("\x00\xD8", 2) +
