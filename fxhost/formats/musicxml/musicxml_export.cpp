@@ -318,12 +318,12 @@ struct StepCount {
 
 // The steps must be whole numbers of divisions; where they are not, the
 // divisions are refined for the steps (and restored after them). No more
-// divisions than a reader takes: past them (a file of more than 16384
-// divisions a quarter, or a walk that ended between divisions of many sizes,
-// as where a measure changes them through the primes), the steps are counted
-// in whole divisions of at least kFineDivisions a quarter, each rounded to the
-// nearest: less than a quarter of an EDU off, so that it reads back at the
-// same EDU.
+// divisions than a reader takes (kMaxDivisions): past them (fine or
+// fractional divisions in the file, or a walk that ended between divisions of
+// many sizes, as where a measure changes them through the primes), the steps
+// are counted in whole divisions of at least kFineDivisions a quarter, each
+// rounded to the nearest: at most an eighth of an EDU off, so that it reads
+// back at the same EDU.
 constexpr std::int64_t kFineDivisions = 4 * kEduPerQuarter;
 
 StepCount StepDivisions(const std::vector<Stop>& stops, Fraction at, const Fraction& base) {
