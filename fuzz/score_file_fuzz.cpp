@@ -15,6 +15,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
+#include "fxhost/base/concat.h"
 #include "fxhost/document/score_document.h"
 #include "fxhost/formats/json/score_file.h"
 
@@ -52,7 +53,10 @@ std::string Bool(FuzzInput& in) { return Spoil(in) ? Wrong(in) : (in.Bool() ? "t
 template <class Item>
 std::string List(int count, Item item) {
   std::string text = "[";
-  for (int i = 0; i < count; ++i) text += (i > 0 ? ", " : "") + item(i);
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) text += ", ";
+    text += item(i);
+  }
   return text + "]";
 }
 
@@ -83,7 +87,7 @@ std::string Measure(FuzzInput& in) {
   if (in.Bool()) return Int(in, 0, in.Bool() ? 8192 : kInt32Max);
   const int beats = static_cast<int>(in.IntIn(0, 17));
   const int unit = in.OneOf({1, 2, 4, 8, 16, 32, 64, 3, 0, 128});
-  return "\"" + std::to_string(beats) + "/" + std::to_string(unit) + "\"";
+  return fxhost::Concat({"\"", std::to_string(beats), "/", std::to_string(unit), "\""});
 }
 
 std::string TempoRecords(FuzzInput& in, int measures) {
@@ -129,7 +133,11 @@ std::string Layout(FuzzInput& in, int measures) {
   int first = 1;
   int pagesLeft = systems;
   Object layout(in);
-  layout.Key("staves", List(staves, [&](int) { return "{\"flags\": " + Int(in, 0, 0xFFFF) + "}"; }))
+  layout
+      .Key("staves", List(staves,
+                          [&](int) {
+                            return fxhost::Concat({"{\"flags\": ", Int(in, 0, 0xFFFF), "}"});
+                          }))
       .Key("instruments",
            List(static_cast<int>(in.IntIn(1, staves + 1)), [&](int) { return Staff(in, staves); }))
       .Key("systems",
@@ -180,13 +188,13 @@ std::string Layout(FuzzInput& in, int measures) {
            true)
       .Key("measureFlags", List(static_cast<int>(in.IntIn(0, 3)),
                                 [&](int) {
-                                  return "{\"measure\": " + Int(in, 1, measures) +
-                                         ", \"flags\": " + Int(in, 0, 0xFFFF) + "}";
+                                  return fxhost::Concat({"{\"measure\": ", Int(in, 1, measures),
+                                                         ", \"flags\": ", Int(in, 0, 0xFFFF), "}"});
                                 }))
       .Key("unitCode", Int(in, 0, 5))
       .Key("extractedPart", Bool(in))
       .Key("avoidCollisions", Bool(in))
-      .Key("view", "{\"pageView\": " + Bool(in) + ", \"page\": " + Int(in, 1, 3) + "}");
+      .Key("view", fxhost::Concat({"{\"pageView\": ", Bool(in), ", \"page\": ", Int(in, 1, 3), "}"}));
   return layout.Text();
 }
 

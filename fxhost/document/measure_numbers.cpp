@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 
+#include "fxhost/base/concat.h"
 #include "fxhost/base/terminal_text.h"
 
 namespace fxhost {
@@ -30,9 +31,10 @@ std::string MeasureNumbers::Printed(int index) const {
 
 std::string MeasureNumbers::Label(int index) const {
   if (printed_.empty()) return std::to_string(index);
-  if (index < 1 || static_cast<std::size_t>(index) > printed_.size()) return "#" + std::to_string(index);
+  if (index < 1 || static_cast<std::size_t>(index) > printed_.size())
+    return Concat({"#", std::to_string(index)});
   const std::string printed = TerminalText(Printed(index));
-  return printed == std::to_string(index) ? printed : printed + " (#" + std::to_string(index) + ")";
+  return printed == std::to_string(index) ? printed : Concat({printed, " (#", std::to_string(index), ")"});
 }
 
 std::string MeasureNumbers::Name(int index) const {
@@ -40,22 +42,23 @@ std::string MeasureNumbers::Name(int index) const {
   // A number that cannot be printed as it is (control characters) is named by its index.
   const std::string printed = Printed(index);
   const Result<int> back = Resolve(printed);
-  return back.ok() && *back == index && TerminalText(printed) == printed ? printed
-                                                                         : "#" + std::to_string(index);
+  return back.ok() && *back == index && TerminalText(printed) == printed
+             ? printed
+             : Concat({"#", std::to_string(index)});
 }
 
 Result<int> MeasureNumbers::Resolve(std::string_view name) const {
   if (!name.empty() && name[0] == '#') {
     const auto index = Integer(name.substr(1));
     if (!index || *index < 1 || *index > 0x7FFF) {
-      return Fail("'" + std::string(name) + "' is not a measure index such as #3");
+      return Fail(Concat({"'", name, "' is not a measure index such as #3"}));
     }
     return static_cast<int>(*index);
   }
   if (printed_.empty()) {
     const auto index = Integer(name);
     if (!index || *index < -0x8000 || *index > 0x7FFF) {
-      return Fail("'" + std::string(name) + "' is not a measure number");
+      return Fail(Concat({"'", name, "' is not a measure number"}));
     }
     return static_cast<int>(*index);
   }
@@ -65,16 +68,19 @@ Result<int> MeasureNumbers::Resolve(std::string_view name) const {
   }
   if (found.size() == 1) return found[0];
   if (found.empty()) {
-    return Fail("no measure is numbered '" + TerminalText(name) + "' (the score's numbers run from " +
-                TerminalText(Printed(1)) + " to " + TerminalText(Printed(static_cast<int>(printed_.size()))) +
-                "; write #N for the N-th measure)");
+    return Fail(
+        Concat({"no measure is numbered '", TerminalText(name), "' (the score's numbers run from ",
+                TerminalText(Printed(1)), " to ", TerminalText(Printed(static_cast<int>(printed_.size()))),
+                "; write #N for the N-th measure)"}));
   }
   std::string which;
   for (std::size_t i = 0; i < found.size(); ++i) {
-    which += (i == 0 ? "" : i + 1 == found.size() ? " and " : ", ") + ("#" + std::to_string(found[i]));
+    which += i == 0 ? "" : i + 1 == found.size() ? " and " : ", ";
+    which += "#";
+    which += std::to_string(found[i]);
   }
-  return Fail("measure number " + TerminalText(name) + " is printed on measures " + which + "; write " + "#" +
-              std::to_string(found[0]) + " or another of them");
+  return Fail(Concat({"measure number ", TerminalText(name), " is printed on measures ", which, "; write #",
+                      std::to_string(found[0]), " or another of them"}));
 }
 
 }  // namespace fxhost

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include "fxhost/base/concat.h"
 #include "fxhost/formats/musicxml/mxl_archive.h"
+#include "tests/support/fxhost_test.h"
 #include "tests/support/program.h"
 
 namespace {
@@ -25,7 +29,7 @@ namespace fs = std::filesystem;
 
 // ---- crafting files ------------------------------------------------------
 
-std::string Note(int duration) {
+std::string Note(std::int64_t duration) {
   return "<note><rest/><duration>" + std::to_string(duration) + "</duration></note>";
 }
 
@@ -86,6 +90,15 @@ std::string RoundedTuplets() {
   return Score(Measure("1", content));
 }
 
+// One measure of 65535/4, as long as a time signature can make it, filled in
+// `divisions` a quarter.
+std::string LongestMeasure(std::int64_t divisions) {
+  return Score(Measure("1", "<attributes><divisions>" + std::to_string(divisions) +
+                                "</divisions><time><beats>65535</beats><beat-type>4</beat-type></time>"
+                                "</attributes>" +
+                                Note(divisions * 65535 * 4)));
+}
+
 std::string ManyEmptyMeasures(int count) {
   std::string measures = Measure("1", Divisions("1") + Note(4));
   for (int i = 2; i <= count; ++i) measures += Measure(std::to_string(i), "");
@@ -144,8 +157,11 @@ std::vector<HostileCase> Cases() {
       {"Utf16SurrogatePairAcrossTheFirst64KiB", "a.musicxml", [] { return Utf16PairAcross(65536); }, 0, "",
        "4096"},
       {"Utf16SurrogatePairOneByteLater", "a.musicxml", [] { return Utf16PairAcross(65538); }, 0, "", "4096"},
-      {"Utf16WithoutMarkStartingWithANewline", "a.musicxml", [] { return Utf16Le("\n" + Simple()); }, 0, "",
-       "4096"},
+      {"Utf16WithoutMarkStartingWithANewline", "a.musicxml",
+       [] {
+         return Utf16Le(fxhost::Concat({"\n", Simple()}));
+       },
+       0, "", "4096"},
       {"Utf16LoneSurrogate", "a.musicxml",
        [] {
          return "\xFF\xFE" + Utf16Le("<?xml version=\"1.0\"?>\n\n<!-- ") + std::string("\x00\xD8", 2) +
@@ -180,9 +196,18 @@ std::vector<HostileCase> Cases() {
        [] { return Score(Measure("1", Divisions("999999999999999") + Note(4))); }, 2,
        "line 3 (part P1, measure 1): divisions \"999999999999999\": more than 16777216 divisions a quarter",
        ""},
-      // The accelerando goes to the measure after: the writer counts a record's place in the
-      // divisions in force, and no divisions count places between these notes.
+      // Read, and records placed after those notes, and among them too: no divisions a reader
+      // takes count the places there exactly, so they are counted in fine ones, each less than a
+      // quarter of an EDU off.
       {"DivisionsThroughThePrimes", "a.musicxml", PrimeDivisions, 0, "", "4096", "#2-#2"},
+      {"RecordsAmongDivisionsThroughThePrimes", "a.musicxml", PrimeDivisions, 0, "", "4096", "#1-#2"},
+      {"DivisionsOfAHalfNearTheCap", "a.musicxml",
+       [] { return Score(Measure("1", Divisions("16777215.5") + Note(67108862)) + Measure("2", "")); }, 0, "",
+       "4096", "#1-#2"},
+      {"MostDivisionsInTheLongestMeasure", "a.musicxml", [] { return LongestMeasure(16777216); }, 0, "",
+       "268431360"},
+      {"OddDivisionsInTheLongestMeasure", "a.musicxml", [] { return LongestMeasure(16777215); }, 0, "",
+       "268431360"},
       {"DurationBeforeDivisions", "a.musicxml", [] { return Score(Measure("1", Note(4))); }, 0,
        "line 3 (part P1, measure 1): a duration before any <divisions> says how long a quarter is; taken as "
        "1 "
@@ -226,27 +251,29 @@ std::vector<HostileCase> Cases() {
   };
 }
 
-class Hostile : public testing::TestWithParam<HostileCase> {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("fxhost_hostile_test_" + std::to_string(::getpid()) + "_" + std::string(GetParam().name));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+// Bounds of every run, far above what any case needs (plain, none takes more
+// than 100 MiB or a second; under the sanitizers a few times that): a file
+// that makes fxhost run away or hang fails its case.
+constexpr long kMemoryLimitMiB = 1024;
+constexpr std::chrono::seconds kHangLimit{120};
 
-  struct Run {
-    int exitCode;
-    std::string out, err;
-  };
-  Run Fxhost(const std::string& arguments) const {
-    const std::string errFile = (dir_ / "stderr.txt").string();
-    const auto result = testsupport::RunProgram(std::string(FXHOST) + " --plugin " + PLUGIN_MODULE + " " +
-                                                arguments + " 2>" + errFile + " </dev/null");
-    std::ifstream err(errFile, std::ios::binary);
-    std::stringstream text;
-    text << err.rdbuf();
-    return Run{result.exit_code, result.output, text.str()};
+class Hostile : public testsupport::FxhostTest, public testing::WithParamInterface<HostileCase> {
+ protected:
+  // Every run is bounded, so that a file that makes fxhost run away fails
+  // its case instead of taking the machine.
+  testsupport::CliRun Fxhost(const std::string& arguments) const {
+    testsupport::Limits limits{.time = kHangLimit};
+#ifndef __SANITIZE_ADDRESS__  // AddressSanitizer reserves terabytes of address space
+    limits.addressSpaceBytes = std::size_t{kMemoryLimitMiB} << 20;
+#endif
+    auto run = FxhostTest::Fxhost(arguments, limits);
+    EXPECT_FALSE(run.timedOut) << "fxhost " << arguments << " ran for more than " << kHangLimit.count()
+                               << " s";
+    EXPECT_LE(run.peakRssKib, kMemoryLimitMiB * 1024) << "fxhost " << arguments;
+    // In the XML report (--gtest_output=xml), for following what each case costs.
+    testing::Test::RecordProperty(arguments.starts_with("run") ? "run_peak_rss_kib" : "show_peak_rss_kib",
+                                  std::to_string(run.peakRssKib));
+    return run;
   }
   static std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -254,8 +281,6 @@ class Hostile : public testing::TestWithParam<HostileCase> {
     text << in.rdbuf();
     return text.str();
   }
-
-  fs::path dir_;
 };
 
 void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
@@ -269,10 +294,10 @@ TEST_P(Hostile, IsRefusedInOneLineOrReadAndWrittenValid) {
   const std::string bytes = c.bytes();
   const fs::path in = dir_ / c.fileName, out = dir_ / "out.musicxml", midi = dir_ / "out.mid";
   std::ofstream(in, std::ios::binary) << bytes;
-  const Run run =
+  const testsupport::CliRun run =
       Fxhost("run --score '" + in.string() + "' --select '" + c.select +
              "' --start q=60 --stop q=90 --format json --out " + out.string() + " --midi " + midi.string());
-  ASSERT_EQ(run.exitCode, c.exitCode) << run.err;
+  ASSERT_EQ(run.exit_code, c.exitCode) << run.err;
   // Nothing raw from the file reaches the terminal.
   EXPECT_EQ(run.err.find_first_of(std::string("\x1B\x07\0", 3)), std::string::npos) << run.err;
   EXPECT_EQ(Read(in), bytes) << "the score file was changed";
@@ -289,8 +314,8 @@ TEST_P(Hostile, IsRefusedInOneLineOrReadAndWrittenValid) {
   // The warnings stay few, however many the file gives cause for.
   EXPECT_LE(std::count(run.err.begin(), run.err.end(), '\n'), 60) << run.err.substr(0, 2000);
   // fxhost reads its own file back, to the same measures.
-  const Run back = Fxhost("show --format json --score " + out.string());
-  EXPECT_EQ(back.exitCode, 0) << back.err;
+  const testsupport::CliRun back = Fxhost("show --format json --score " + out.string());
+  EXPECT_EQ(back.exit_code, 0) << back.err;
   EXPECT_EQ(back.out.substr(0, back.out.find("\"tempo\"")), run.out.substr(0, run.out.find("\"tempo\"")));
   auto records = [](const std::string& json) {
     std::size_t n = 0;

@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/corpus_files.h"
+#include "tests/support/fxhost_test.h"
 #include "tests/support/program.h"
 
 namespace {
@@ -26,11 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct CliRun {
-  int exit_code;
-  std::string out;
-  std::string err;
-};
+using testsupport::CliRun;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -38,35 +35,7 @@ bool HaveProgram(const std::string& name) {
   return testsupport::RunProgram("command -v " + name + " >/dev/null 2>&1").exit_code == 0;
 }
 
-class FxhostMusicXml : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    dir_ = fs::temp_directory_path() / ("fxhost_musicxml_test_" + std::to_string(::getpid()) + "_" + name);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  CliRun Run(const std::string& command) {
-    const std::string err_file = (dir_ / "stderr.txt").string();
-    const auto result = testsupport::RunProgram(command + " 2>" + err_file + " </dev/null");
-    std::ifstream err(err_file);
-    std::stringstream text;
-    text << err.rdbuf();
-    return CliRun{result.exit_code, result.output, text.str()};
-  }
-  CliRun Fxhost(const std::string& arguments) {
-    return Run(std::string(FXHOST) + " --plugin " + PLUGIN_MODULE + " " + arguments);
-  }
-  std::string In(const std::string& name) const { return (dir_ / name).string(); }
-  std::string Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-    return In(name);
-  }
-
-  fs::path dir_;
-};
+using FxhostMusicXml = testsupport::FxhostTest;
 
 // ---- tempo maps ----------------------------------------------------------
 

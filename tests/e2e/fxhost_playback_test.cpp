@@ -19,17 +19,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/fxhost_test.h"
 #include "tests/support/program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-  int exit_code;
-  std::string out;
-  std::string err;
-};
+using testsupport::CliRun;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -143,32 +140,8 @@ void ExpectSameChanges(const std::vector<TempoChange>& a, const std::vector<Temp
 
 bool HaveMuseScore() { return testsupport::RunProgram("command -v mscore3 >/dev/null 2>&1").exit_code == 0; }
 
-class FxhostPlayback : public testing::Test {
+class FxhostPlayback : public testsupport::FxhostTest {
  protected:
-  void SetUp() override {
-    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    dir_ = fs::temp_directory_path() / ("fxhost_playback_test_" + std::to_string(::getpid()) + "_" + name);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  CliRun Run(const std::string& command) {
-    const std::string err_file = (dir_ / "stderr.txt").string();
-    const auto result = testsupport::RunProgram(command + " 2>" + err_file + " </dev/null");
-    std::ifstream err(err_file);
-    std::stringstream text;
-    text << err.rdbuf();
-    return CliRun{result.exit_code, result.output, text.str()};
-  }
-  CliRun Fxhost(const std::string& arguments) {
-    return Run(std::string(FXHOST) + " --plugin " + PLUGIN_MODULE + " " + arguments);
-  }
-  std::string In(const std::string& name) const { return (dir_ / name).string(); }
-  std::string Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-    return In(name);
-  }
   // MuseScore's MIDI of a score, made with its own settings in a private folder.
   Smf MuseScoreMidi(const std::string& score) {
     fs::create_directories(dir_ / "config/MuseScore");
@@ -180,8 +153,6 @@ class FxhostPlayback : public testing::Test {
     EXPECT_EQ(run.exit_code, 0) << run.err;
     return Smf(smf_load(midi.c_str()));
   }
-
-  fs::path dir_;
 };
 
 // The seconds of "... X before, Y after" in a report line that starts so.

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/corpus_files.h"
+#include "tests/support/fxhost_test.h"
 #include "tests/support/program.h"
 
 namespace {
@@ -23,39 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct CliRun {
-  int exit_code;
-  std::string out;
-  std::string err;
-};
+using testsupport::CliRun;
 
-class FxhostRealScore : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    dir_ = fs::temp_directory_path() / ("fxhost_real_score_test_" + std::to_string(::getpid()) + "_" + name);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  CliRun Fxhost(const std::string& arguments) {
-    const std::string errFile = (dir_ / "stderr.txt").string();
-    const auto result = testsupport::RunProgram(std::string(FXHOST) + " --plugin " + PLUGIN_MODULE + " " +
-                                                arguments + " 2>" + errFile + " </dev/null");
-    std::ifstream err(errFile);
-    std::stringstream text;
-    text << err.rdbuf();
-    return CliRun{result.exit_code, result.output, text.str()};
-  }
-  std::string In(const std::string& name) const { return (dir_ / name).string(); }
-  std::string Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-    return In(name);
-  }
-
-  fs::path dir_;
-};
+using FxhostRealScore = testsupport::FxhostTest;
 
 // ---- the file's layout ------------------------------------------------------
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "fxhost/base/concat.h"
+
 namespace fxhost::cli {
 
 namespace {
@@ -23,11 +25,12 @@ bool ChangesState(const std::string& method) { return method != "GET" && method 
 std::vector<std::string> HostsFor(const std::vector<std::string>& addresses, int port) {
   std::vector<std::string> hosts;
   hosts.reserve(addresses.size() + 1);
-  const std::string suffix = ":" + std::to_string(port);
+  const std::string suffix = Concat({":", std::to_string(port)});
   for (const std::string& address : addresses) {
-    hosts.push_back(address.find(':') != std::string::npos ? "[" + address + "]" + suffix : address + suffix);
+    hosts.push_back(address.find(':') != std::string::npos ? Concat({"[", address, "]", suffix})
+                                                           : Concat({address, suffix}));
   }
-  hosts.push_back("localhost" + suffix);
+  hosts.push_back(Concat({"localhost", suffix}));
   return hosts;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "fxhost/base/concat.h"
 #include "fxhost/cli/options/tempo_option.h"
 #include "fxhost/document/score_timing.h"
 
@@ -46,8 +47,9 @@ std::string OrderText(const PlayedScore& played, const MeasureNumbers& numbers, 
   const auto& passes = played.Passes();
   for (std::size_t i = 0; i < passes.size() && i < limit; ++i) {
     const PlayedPass& p = passes[i].measures;
-    text += (i == 0 ? "" : ", ") + numbers.Label(p.first) +
-            (p.last == p.first ? "" : "-" + numbers.Label(p.last));
+    if (i > 0) text += ", ";
+    text += numbers.Label(p.first);
+    if (p.last != p.first) text += Concat({"-", numbers.Label(p.last)});
   }
   if (passes.size() > limit) text += ", ... (" + std::to_string(passes.size()) + " passes)";
   return text;

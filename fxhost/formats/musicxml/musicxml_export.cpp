@@ -122,13 +122,12 @@ std::string DecimalText(const Fraction& value) {
   return trimmed;
 }
 
-std::string Duration(const char* element, const Fraction& quarters, const Fraction& divisions) {
-  const Fraction count = quarters * divisions;
+std::string Duration(const char* element, std::int64_t count) {
   // Appended to, not prefixed (GCC 12 -O3 warns falsely of overlapping copies).
   std::string text = "<";
   text += element;
   text += "><duration>";
-  text += std::to_string(count.numerator());
+  text += std::to_string(count);
   text += "</duration></";
   text += element;
   return text + ">";
@@ -473,24 +472,33 @@ struct StepCount {
 
 // The steps must be whole numbers of divisions; where they are not, the
 // divisions are refined for the steps (and restored after them). No more
-// divisions than a reader takes: past them (a file of more than 16384
-// divisions a quarter), the steps are counted in the file's own divisions,
-// made whole, each rounded to the nearest: less than a quarter of an EDU off,
-// so that it reads back at the same EDU.
+// divisions than a reader takes (kMaxDivisions): past them (fine or
+// fractional divisions in the file, or a walk that ended between divisions of
+// many sizes, as where a measure changes them through the primes), the steps
+// are counted in whole divisions of at least kFineDivisions a quarter, each
+// rounded to the nearest: at most an eighth of an EDU off, so that it reads
+// back at the same EDU.
+constexpr std::int64_t kFineDivisions = 4 * kEduPerQuarter;
+
 StepCount StepDivisions(const std::vector<Stop>& stops, Fraction at, const Fraction& base) {
   const Fraction cap = Fraction::Whole(kMaxDivisions);
   Fraction used = base;
-  for (const Stop& stop : stops) {
-    const Fraction count = (stop.target < at ? at - stop.target : stop.target - at) * used;
-    if (!count.IsInteger()) used = used * Fraction::Whole(count.denominator());
-    if (cap < used) break;
-    at = stop.target;
+  try {
+    for (const Stop& stop : stops) {
+      const Fraction count = (stop.target < at ? at - stop.target : stop.target - at) * used;
+      if (!count.IsInteger()) used = used * Fraction::Whole(count.denominator());
+      if (cap < used) break;
+      at = stop.target;
+    }
+    if (!used.IsInteger() && !(cap < used)) used = used * Fraction::Whole(used.denominator());
+  } catch (const TimeOverflow&) {
+    used = cap + Fraction::Whole(1);  // no divisions a reader takes count these steps exactly
   }
-  if (!used.IsInteger() && !(cap < used)) used = used * Fraction::Whole(used.denominator());
   if (!(cap < used)) return StepCount{used, false};
-  used = base.IsInteger() ? base : base * Fraction::Whole(base.denominator());
-  if (cap < used) throw TimeOverflow();
-  return StepCount{used, true};
+  // The file's own divisions where they are whole and fine enough: then no
+  // <divisions> need be written around the steps.
+  const Fraction fine = Fraction::Whole(kFineDivisions);
+  return StepCount{base.IsInteger() && !(base < fine) ? base : fine, true};
 }
 
 // The elements that step from where the walk ended to each stop in turn,
@@ -499,20 +507,26 @@ std::vector<Inserted> StepElements(const std::vector<Stop>& stops, const Measure
   const Fraction base = walk.divisions.value_or(Fraction::Whole(1));
   const StepCount count = StepDivisions(stops, walk.cursor, base);
   const Fraction& used = count.used;
-  auto target = [&](const Fraction& exact) {
-    if (!count.rounded) return exact;
-    return walk.cursor + Fraction::Whole(((exact - walk.cursor) * used).RoundHalfUp()) / used;
+  // A stop as a whole number of the divisions used from where the walk ended.
+  // The walk's whole quarters are taken apart from the rest, so that no
+  // product holds both a long measure and the fine denominator of a walk
+  // through many divisions.
+  const Fraction wholeQuarters = Fraction::Whole(walk.cursor.Floor());
+  const Fraction walked = (walk.cursor - wholeQuarters) * used;
+  auto counted = [&](const Fraction& target) {
+    const Fraction steps = (target - wholeQuarters) * used - walked;
+    return count.rounded ? steps.RoundHalfUp() : steps.numerator();
   };
   // A step's duration needs divisions in force: refined ones, or, in a part
   // that has given none yet, those the steps were counted in.
   std::vector<Inserted> tail;
   if (!(used == base) || (!walk.divisions && stepped))
     tail.push_back({"<attributes><divisions>" + DecimalText(used) + "</divisions></attributes>"});
-  Fraction at = walk.cursor;
+  std::int64_t at = 0;
   for (const Stop& stop : stops) {
-    const Fraction to = target(stop.target);
-    if (to < at) tail.push_back({Duration("backup", at - to, used)});
-    if (at < to) tail.push_back({Duration("forward", to - at, used)});
+    const std::int64_t to = counted(stop.target);
+    if (to < at) tail.push_back({Duration("backup", at - to)});
+    if (at < to) tail.push_back({Duration("forward", to - at)});
     if (stop.record != nullptr) tail.push_back({std::string(), stop.record});
     at = to;
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fxhost/base/concat.h"
 #include "fxhost/dialogs/window_system.h"
 #include "glue/window_glue.h"
 #include "platform/appkit_menu.h"
@@ -67,8 +68,8 @@ class WindowMeasurement : public ::testing::TestWithParam<Display> {
 };
 
 std::string Describe(const Rect& r) {
-  return "(" + std::to_string(r.origin.x) + ", " + std::to_string(r.origin.y) + ", " +
-         std::to_string(r.size.width) + ", " + std::to_string(r.size.height) + ")";
+  return fxhost::Concat({"(", std::to_string(r.origin.x), ", ", std::to_string(r.origin.y), ", ",
+                         std::to_string(r.size.width), ", ", std::to_string(r.size.height), ")"});
 }
 
 TEST_P(WindowMeasurement, FxhostMeasuresAsTheGlueDoes) {

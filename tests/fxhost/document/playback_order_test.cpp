@@ -17,8 +17,13 @@ using fxhost::PlaybackMarks;
 std::string OrderText(const std::vector<fxhost::PlayedPass>& passes) {
   std::string text;
   for (const auto& p : passes) {
-    text += (text.empty() ? "" : " ") + std::to_string(p.first) +
-            (p.last == p.first ? "" : "-" + std::to_string(p.last));
+    // Appended piece by piece (GCC 12 -O3 warns falsely of a literal put in front of a temporary).
+    if (!text.empty()) text += " ";
+    text += std::to_string(p.first);
+    if (p.last != p.first) {
+      text += "-";
+      text += std::to_string(p.last);
+    }
   }
   return text;
 }
