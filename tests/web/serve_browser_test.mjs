@@ -86,6 +86,27 @@ async function securityChecks(server) {
     headers: { Host: host, Origin: origin, 'X-Fxhost-Token': server.token, 'Content-Length': String(128 * 1024 * 1024 + 1) },
   });
   check(big.status === 413, 'oversized upload: 413', String(big.status));
+
+  // Nothing a client sends names a file on the server.
+  const headers = { Host: host, Origin: origin, 'X-Fxhost-Token': server.token };
+  const session = JSON.parse((await request(server.port, api({ headers }))).body).session;
+  const opened = await request(server.port, {
+    method: 'POST', path: '/api/worker', headers: { ...headers, 'Content-Type': 'application/json' },
+    body: JSON.stringify({ session, op: 'open', path: '/etc/passwd' }),
+  });
+  check(opened.status === 400 && !opened.body.includes('root:'), 'the worker cannot be told a path to open',
+    `${opened.status} ${opened.body}`);
+  const format = await request(server.port, {
+    path: `/api/score?session=${session}&format=${encodeURIComponent('../../../etc/passwd')}`, headers,
+  });
+  check(format.status >= 400 && !format.body.includes('root:'), 'a download format holding a path is refused',
+    `${format.status} ${format.body}`);
+  const named = await request(server.port, {
+    method: 'POST', path: `/api/open?session=${session}&name=${encodeURIComponent('../../../tmp/elsewhere.musicxml')}`,
+    headers, body: '<score-partwise version="4.0"><part-list/></score-partwise>',
+  });
+  check(named.body.includes('the score') && !named.body.includes('..') && !named.body.includes('elsewhere'),
+    "an upload's name holding a path is not taken", named.body);
 }
 
 // Two sessions; one worker killed, one stopped (hung): each ends alone.
