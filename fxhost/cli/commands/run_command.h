@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fxhost/base/result.h"
@@ -59,6 +60,9 @@ class RunContext {
   void SetDialogUser(DialogUser* user) { dialog_user_ = user; }
   // The score the runs work on (no document before the first is opened).
   const OpenScore& Score() const { return score_; }
+  // What reports and plot titles call the open score, where that is not its
+  // path (the worker's uploads, kept under names of the server's own).
+  void NameScore(std::string name) { score_.name = std::move(name); }
   // Takes back the last run that changed the score (puts back the last one
   // taken back), since the score was opened; false when there is none.
   bool Undo() { return Step(true); }

@@ -132,6 +132,7 @@ class Worker {
     path_ = chosen;
     name_ = path.empty() ? (options_.score.empty() ? "the demo score" : options_.score) : name;
     if (context_.Select(options) != kExitSuccess) return Error(ErrText());
+    context_.NameScore(name_);
     const OpenScore& score = context_.Score();
     json numbers = json::array();
     for (int m = 1; m <= score.document->MeasureCount(); ++m) numbers.push_back(score.numbers.Label(m));
