@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
+#include "tests/support/fxhost_test.h"
 #include "tests/support/program.h"
 
 namespace {
@@ -27,11 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-struct CliRun {
-  int exit_code;
-  std::string out;
-  std::string err;
-};
+using testsupport::CliRun;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -143,32 +140,8 @@ std::optional<double> MidiQpmAt(smf_t* smf, double quarter) {
   return qpm;
 }
 
-class FxhostNotation : public testing::Test {
+class FxhostNotation : public testsupport::FxhostTest {
  protected:
-  void SetUp() override {
-    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    dir_ = fs::temp_directory_path() / ("fxhost_notation_test_" + std::to_string(::getpid()) + "_" + name);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  CliRun Run(const std::string& command) {
-    const std::string errFile = (dir_ / "stderr.txt").string();
-    const auto result = testsupport::RunProgram(command + " 2>" + errFile + " </dev/null");
-    std::ifstream err(errFile);
-    std::stringstream text;
-    text << err.rdbuf();
-    return CliRun{result.exit_code, result.output, text.str()};
-  }
-  CliRun Fxhost(const std::string& arguments) {
-    return Run(std::string(FXHOST) + " --plugin " + PLUGIN_MODULE + " " + arguments);
-  }
-  std::string In(const std::string& name) const { return (dir_ / name).string(); }
-  std::string Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-    return In(name);
-  }
   static std::string Read(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::stringstream text;
@@ -218,8 +191,6 @@ class FxhostNotation : public testing::Test {
     ASSERT_TRUE(theirs);
     EXPECT_NEAR(MidiQpmAt(theirs.get(), 12).value_or(0), qpm, qpm * 0.0005);
   }
-
-  fs::path dir_;
 };
 
 // ---- what is printed -----------------------------------------------------------
