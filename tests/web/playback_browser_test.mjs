@@ -10,10 +10,11 @@
 //
 // Exits 0 when every check holds, 1 with the failed checks listed, 77 when
 // there is no Chromium to run.
-import { spawn, execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
+
+import { chromium, puppeteerOrSkip, settle, startServer, waitStatus } from './serve_harness.mjs';
 
 const [fxhost, modules, corpusArg, outDir] = process.argv.slice(2);
 const corpus = path.resolve(corpusArg);
@@ -51,12 +52,7 @@ const CASES = [
     region: [4, 6], played: [3, 9], before: '#8', writtenOnce: false,
   },
 ];
-const chromium = '/usr/bin/chromium';
-if (!existsSync(chromium)) {
-  console.log(`SKIP: no ${chromium}`);
-  process.exit(77);
-}
-const puppeteer = createRequire(path.join(path.resolve(modules), 'x.js'))('puppeteer-core');
+const puppeteer = puppeteerOrSkip(modules);
 mkdirSync(outDir, { recursive: true });
 const failures = [];
 function check(condition, what, detail = '') {
@@ -68,27 +64,6 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // Within this of fxhost's time a note counts as on time: well under what an
 // ear hears, well over Verovio's whole milliseconds.
 const TOLERANCE = 0.003;
-
-function startServer(tmp) {
-  const child = spawn(fxhost, ['serve', '--port', '0', '--worker-timeout', '30', '--score', CASES[0].score], {
-    env: { ...process.env, TMPDIR: tmp }, stdio: ['ignore', 'pipe', 'pipe'],
-  });
-  let stderr = '';
-  child.stderr.on('data', (data) => { stderr += data; });
-  return new Promise((resolve, reject) => {
-    let out = '';
-    const timer = setTimeout(() => reject(new Error(`serve printed no address; stderr: ${stderr}`)), 20000);
-    child.stdout.on('data', (data) => {
-      out += data;
-      const found = /http:\/\/127\.0\.0\.1:(\d+)\/#token=([0-9a-f]+)/.exec(out);
-      if (found) {
-        clearTimeout(timer);
-        resolve({ child, url: found[0] });
-      }
-    });
-    child.on('exit', (code) => reject(new Error(`serve ended (${code}): ${stderr}`)));
-  });
-}
 
 // ---- fxhost's tempo map, read back from its Standard MIDI File ---------------
 
@@ -192,15 +167,6 @@ function struckNotes(text, first, last) {
 
 // ---- the page --------------------------------------------------------------
 
-async function waitStatus(tab, pattern) {
-  try {
-    await tab.waitForFunction((source) => new RegExp(source).test(document.querySelector('#status').textContent),
-      { timeout: 60000 }, pattern.source);
-  } catch {
-    throw new Error(`the page never said ${pattern}; it says: ${await tab.$eval('#status', (e) => e.textContent)}`);
-  }
-}
-const settle = (tab) => tab.waitForFunction(() => document.body.dataset.busy === '0');
 
 // The middle of an engraved measure's box (0 for the first), in the window.
 function measureCentre(tab, index) {
@@ -382,7 +348,7 @@ try {
     testCase.score = testCase.text ? path.join(tmp, testCase.score) : path.join(corpus, testCase.score);
     if (testCase.text) writeFileSync(testCase.score, testCase.text);
   }
-  server = await startServer(serverTmp);
+  server = await startServer(fxhost, ['--worker-timeout', '30', '--score', CASES[0].score], serverTmp);
   await page(server, tmp);
 } catch (error) {
   failures.push(`stopped: ${error.stack || error}`);

@@ -6,21 +6,17 @@
 //
 // Exits 0 when every check holds, 1 with the failed checks listed, 77 when
 // there is no Chromium to run.
-import { spawn, execFileSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
-import { createRequire } from 'node:module';
 import path from 'node:path';
+
+import { chromium, puppeteerOrSkip, settle, startServer, waitStatus } from './serve_harness.mjs';
 
 const [fxhost, modules, corpusArg, outDir] = process.argv.slice(2);
 // Chromium reads no file whose path holds '..'.
 const corpusScore = path.resolve(corpusArg);
-const chromium = '/usr/bin/chromium';
-if (!existsSync(chromium)) {
-  console.log(`SKIP: no ${chromium}`);
-  process.exit(77);
-}
-const puppeteer = createRequire(path.join(path.resolve(modules), 'x.js'))('puppeteer-core');
+const puppeteer = puppeteerOrSkip(modules);
 mkdirSync(outDir, { recursive: true });
 const failures = [];
 function check(condition, what, detail = '') {
@@ -28,28 +24,6 @@ function check(condition, what, detail = '') {
   if (!condition) failures.push(`${what}${detail ? `: ${detail}` : ''}`);
 }
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// Starts fxhost serve on a free port; resolves with its address and token.
-function startServer(args, tmp) {
-  const child = spawn(fxhost, ['serve', '--port', '0', ...args], {
-    env: { ...process.env, TMPDIR: tmp }, stdio: ['ignore', 'pipe', 'pipe'],
-  });
-  let stderr = '';
-  child.stderr.on('data', (data) => { stderr += data; });
-  return new Promise((resolve, reject) => {
-    let out = '';
-    const timer = setTimeout(() => reject(new Error(`serve printed no address; stderr: ${stderr}`)), 20000);
-    child.stdout.on('data', (data) => {
-      out += data;
-      const found = /http:\/\/127\.0\.0\.1:(\d+)\/#token=([0-9a-f]+)/.exec(out);
-      if (found) {
-        clearTimeout(timer);
-        resolve({ child, port: Number(found[1]), token: found[2], url: found[0], stderr: () => stderr });
-      }
-    });
-    child.on('exit', (code) => reject(new Error(`serve ended (${code}): ${stderr}`)));
-  });
-}
 
 // A raw request, with any Host and headers, and its status and body.
 function request(port, { method = 'GET', path: target = '/', headers = {}, body = null }) {
@@ -190,18 +164,6 @@ async function clickMeasure(tab, index, shift = false) {
   if (shift) await tab.keyboard.up('Shift');
 }
 
-// Waits for the status line to say what it should; a timeout tells what it says.
-async function waitStatus(tab, pattern) {
-  try {
-    await tab.waitForFunction((source) => new RegExp(source).test(document.querySelector('#status').textContent),
-      { timeout: 60000 }, pattern.source);
-  } catch (error) {
-    throw new Error(`the page never said ${pattern}; it says: ${await tab.$eval('#status', (e) => e.textContent)}`);
-  }
-}
-
-// Waits until the page has the worker's answer to what was sent.
-const settle = (tab) => tab.waitForFunction(() => document.body.dataset.busy === '0');
 
 async function page(server, tmp) {
   const browser = await puppeteer.launch({
@@ -387,7 +349,7 @@ mkdirSync(serverTmp);
 let server = null;
 try {
   // Long enough for a busy machine, short enough for the hung worker's wait.
-  server = await startServer(['--worker-timeout', '10'], serverTmp);
+  server = await startServer(fxhost, ['--worker-timeout', '10'], serverTmp);
   await securityChecks(server);
   await page(server, tmp);
   await workerFailures(server);

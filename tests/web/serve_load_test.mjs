@@ -6,9 +6,11 @@
 //   node serve_load_test.mjs FXHOST
 //
 // Exits 0 when every check holds, 1 with the failed checks listed.
-import { spawn, execFileSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import http from 'node:http';
+
+import { startServer } from './serve_harness.mjs';
 
 const [fxhost] = process.argv.slice(2);
 const sessionCount = 8;
@@ -20,21 +22,6 @@ function check(condition, what, detail = '') {
     failures.push(`${what}${detail ? `: ${detail}` : ''}`);
   }
   return condition;
-}
-
-function startServer(tmp) {
-  const child = spawn(fxhost, ['serve', '--port', '0', '--max-sessions', String(sessionCount)], {
-    env: { ...process.env, TMPDIR: tmp }, stdio: ['ignore', 'pipe', 'inherit'],
-  });
-  return new Promise((resolve, reject) => {
-    let out = '';
-    child.stdout.on('data', (data) => {
-      out += data;
-      const found = /http:\/\/127\.0\.0\.1:(\d+)\/#token=([0-9a-f]+)/.exec(out);
-      if (found) resolve({ child, port: Number(found[1]), token: found[2] });
-    });
-    child.on('exit', (code) => reject(new Error(`serve ended (${code})`)));
-  });
 }
 
 const agent = new http.Agent({ keepAlive: true, maxSockets: sessionCount * 2 });
@@ -113,7 +100,7 @@ const limit = setTimeout(() => {
 }, 200000);
 limit.unref();
 try {
-  server = await startServer(tmp);
+  server = await startServer(fxhost, ['--max-sessions', String(sessionCount)], tmp, { inheritStderr: true });
   const before = new Set(children(server));
   const started = Date.now();
   const sessions = await Promise.all(Array.from({ length: sessionCount }, (_, n) => work(server, n)));
