@@ -14,7 +14,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 
-import { chromium, puppeteerOrSkip, settle, startServer, waitStatus } from './serve_harness.mjs';
+import { accelerandoInDialog, chromium, puppeteerOrSkip, settle, startServer, waitStatus } from './serve_harness.mjs';
 
 const [fxhost, modules, corpusArg, outDir] = process.argv.slice(2);
 const corpus = path.resolve(corpusArg);
@@ -312,16 +312,7 @@ async function page(server, tmp) {
       await tab.waitForSelector('#dialog-layer:not([hidden]) #dialog [data-id="10"]').catch(async (error) => {
         throw new Error(`${error.message}; region ${await tab.$eval('#region', (e) => e.value)}; status: ${await tab.$eval('#status', (e) => e.textContent)}`);
       });
-      const field = async (id, value) => {
-        await tab.click(`#dialog [data-id="${id}"]`);
-        await tab.$eval(`#dialog [data-id="${id}"]`, (e) => e.select());
-        await tab.keyboard.type(value);
-      };
-      await field(10, '60');
-      await field(19, '120');
-      await tab.click('#dialog [data-id="22"] input');
-      await settle(tab);
-      await tab.click('#dialog [data-id="1"]');
+      await accelerandoInDialog(tab, '60', '120');
       await waitStatus(tab, /^Done/);
 
       const afterMap = tempoMapOf(scoreFile,

@@ -11,7 +11,7 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, 
 import http from 'node:http';
 import path from 'node:path';
 
-import { chromium, puppeteerOrSkip, settle, startServer, waitStatus } from './serve_harness.mjs';
+import { accelerandoInDialog, chromium, puppeteerOrSkip, settle, startServer, typeIntoField, waitStatus } from './serve_harness.mjs';
 
 const [fxhost, modules, corpusArg, outDir] = process.argv.slice(2);
 // Chromium reads no file whose path holds '..'.
@@ -196,16 +196,7 @@ async function page(server, tmp) {
     await tab.click('#run');
     await tab.waitForSelector('#dialog-layer:not([hidden]) #dialog [data-id="10"]');
     await tab.screenshot({ path: path.join(outDir, '2-dialog.png') });
-    const field = async (id, value) => {
-      await tab.click(`#dialog [data-id="${id}"]`);
-      await tab.$eval(`#dialog [data-id="${id}"]`, (e) => e.select());
-      await tab.keyboard.type(value);
-    };
-    await field(10, '60');
-    await field(19, '120');
-    await tab.click('#dialog [data-id="22"] input');
-    await settle(tab);
-    await tab.click('#dialog [data-id="1"]');
+    await accelerandoInDialog(tab, '60', '120');
     await tab.waitForSelector('#results:not([hidden])', { timeout: 10000 }).catch(async (error) => {
       await tab.screenshot({ path: path.join(outDir, 'failed.png') });
       throw new Error(`${error.message}; status: ${await tab.$eval('#status', (e) => e.textContent)}`);
@@ -222,14 +213,14 @@ async function page(server, tmp) {
     // A tempo out of range: the plug-in moves the focus back, and the page says so.
     await tab.click('#run');
     await tab.waitForSelector('#dialog-layer:not([hidden]) #dialog [data-id="10"]');
-    await field(10, '700');
+    await typeIntoField(tab, 10, '700');
     await tab.click('#dialog [data-id="1"]');
     await settle(tab);
     check(/moved the focus back to Start tempo/.test(await tab.$eval('#status', (e) => e.textContent)),
       'a tempo out of range is reported', await tab.$eval('#status', (e) => e.textContent));
     // The same start and stop tempo: the plug-in's message in a modal box.
-    await field(10, '90');
-    await field(19, '90');
+    await typeIntoField(tab, 10, '90');
+    await typeIntoField(tab, 19, '90');
     await tab.click('#dialog [data-id="1"]');
     await tab.waitForSelector('#box-layer:not([hidden])');
     await tab.screenshot({ path: path.join(outDir, '4-refused.png') });
@@ -269,8 +260,8 @@ async function page(server, tmp) {
     // Cancel after typing: nothing changes.
     await tab.click('#run');
     await tab.waitForSelector('#dialog-layer:not([hidden]) #dialog [data-id="10"]');
-    await field(10, '70');
-    await field(19, '130');
+    await typeIntoField(tab, 10, '70');
+    await typeIntoField(tab, 19, '130');
     await tab.click('#dialog [data-id="2"]');
     await tab.waitForSelector('#dialog-layer[hidden]');
     await settle(tab);
@@ -305,8 +296,8 @@ async function page(server, tmp) {
     check(await tab.$eval('#region', (e) => e.value) === '#2-#4', 'measures of a corpus score selected by clicks');
     await tab.click('#run');
     await tab.waitForSelector('#dialog-layer:not([hidden]) #dialog [data-id="10"]');
-    await field(10, '80');
-    await field(19, '100');
+    await typeIntoField(tab, 10, '80');
+    await typeIntoField(tab, 19, '100');
     await tab.click('#dialog [data-id="1"]');
     await waitStatus(tab, /^Done/);
     await tab.screenshot({ path: path.join(outDir, '6-corpus-result.png') });

@@ -56,3 +56,21 @@ export async function waitStatus(tab, pattern) {
 
 // Waits until the page has the worker's answer to what was sent.
 export const settle = (tab) => tab.waitForFunction(() => document.body.dataset.busy === '0');
+
+// Types into one of the dialog's number fields in place of what it held.
+export async function typeIntoField(tab, id, value) {
+  await tab.click(`#dialog [data-id="${id}"]`);
+  await tab.$eval(`#dialog [data-id="${id}"]`, (e) => e.select());
+  await tab.keyboard.type(value);
+}
+
+// Works the plug-in's dialog in the page as a user would: types the start
+// and stop tempos into their fields, chooses the stop tempo after the region
+// (radio button 22, as --after next) and presses OK.
+export async function accelerandoInDialog(tab, start, stop) {
+  await typeIntoField(tab, 10, start);
+  await typeIntoField(tab, 19, stop);
+  await tab.click('#dialog [data-id="22"] input');
+  await settle(tab);
+  await tab.click('#dialog [data-id="1"]');
+}
