@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "fxhost/base/concat.h"
 #include "fxhost/base/terminal_text.h"
 
 namespace fxhost::cli {
@@ -57,7 +58,7 @@ std::optional<std::size_t> Number(std::string_view text) {
 Result<std::size_t> ChoosePart(const std::vector<ScorePart>& parts, std::string_view wanted) {
   std::vector<std::size_t> all(parts.size());
   for (std::size_t i = 0; i < parts.size(); ++i) all[i] = i;
-  const std::string quoted = "\"" + TerminalExcerpt(wanted) + "\"";
+  const std::string quoted = Concat({"\"", TerminalExcerpt(wanted), "\""});
   auto matching = [&](auto&& matches) {
     std::vector<std::size_t> found;
     for (std::size_t i = 0; i < parts.size(); ++i) {

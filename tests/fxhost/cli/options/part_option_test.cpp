@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fxhost/base/concat.h"
+
 namespace {
 
 using fxhost::ScorePart;
@@ -84,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Part, PartRefused, testing::ValuesIn(kRefused),
 
 TEST(PartOption, ManyPartsAreListedShort) {
   std::vector<ScorePart> orchestra;
-  for (int i = 1; i <= 20; ++i) orchestra.push_back({"P" + std::to_string(i), "", true});
+  for (int i = 1; i <= 20; ++i) orchestra.push_back({fxhost::Concat({"P", std::to_string(i)}), "", true});
   const auto chosen = ChoosePart(orchestra, "Harp");
   ASSERT_FALSE(chosen.ok());
   EXPECT_NE(chosen.error().find(", 12 P12 and 8 more"), std::string::npos) << chosen.error();
