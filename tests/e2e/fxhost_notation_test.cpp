@@ -200,6 +200,9 @@ struct NotationCase {
   const char* options;             // for fxhost run
   std::vector<std::string> words;  // printed, in document order
   std::vector<std::string> marks;  // printed metronome marks
+  // Directions beside a mark of the file's own that the run's record equals
+  // (the record itself is not new, so not counted as written).
+  int besideMarks = 0;
 };
 
 class NotationTable : public FxhostNotation, public testing::WithParamInterface<NotationCase> {};
@@ -216,7 +219,8 @@ TEST_P(NotationTable, OneWordAndOneMarkArePrintedAndEveryStepPlays) {
   EXPECT_EQ(printed.words, c.words);
   EXPECT_EQ(printed.marks, c.marks);
   // Every record the run wrote is a direction of fxhost's that plays it.
-  EXPECT_TRUE(Has(run.err, "wrote " + std::to_string(printed.directions) + " tempo records")) << run.err;
+  EXPECT_TRUE(Has(run.err, "wrote " + std::to_string(printed.directions - c.besideMarks) + " tempo records"))
+      << run.err;
   EXPECT_EQ(printed.withoutSound, 0);
   ExpectValid(out);
   // Read back, the file holds the run's records, in the same order.
@@ -247,6 +251,13 @@ const NotationCase kNotations[] = {
      "--select 1-3 --start q=70 --stop q=120 --after next",
      {"accel."},
      {"quarter=120"}},
+    // The run opens at the very tempo of the score's own mark there, which
+    // stays as it is; the word is printed beside it all the same.
+    {"RegionOpensOnAMarkOfItsStartTempo",
+     "--select 1-3 --start q=80 --stop q=120 --after next",
+     {"accel."},
+     {"quarter=120"},
+     1},
     {"HiddenPrintsNothing", "--select 2-3 --start q=80 --stop q=120 --after next --notation hidden", {}, {}},
 };
 INSTANTIATE_TEST_SUITE_P(Runs, NotationTable, testing::ValuesIn(kNotations),

@@ -675,6 +675,7 @@ Exporter::SortedRecords Exporter::SortRecords() {
 void Exporter::Keep(const SourceScore::Record& record,
                     const std::optional<std::pair<int, std::int64_t>>& place, std::size_t order,
                     std::vector<Placed>& written) {
+  bool ownDirection = false;
   for (const SourceScore::Mark& mark : record.marks) {
     if (!Own(mark)) {
       const pugi::xml_node parent = mark.element.parent();
@@ -693,6 +694,21 @@ void Exporter::Keep(const SourceScore::Record& record,
                              : OwnText(mark);
     Placed placed{place->first, place->second, record.realTempo, order, std::move(text), id ? id->number : 0};
     placed.rewritten = true;
+    written.push_back(std::move(placed));
+    ownDirection = true;
+  }
+  // A run that opens on a mark of the file's own, at its very tempo, keeps
+  // that mark as it is; its word is printed beside it, in a direction of
+  // fxhost's that plays the same tempo, so a reader takes both for one record.
+  const TempoNotation::Record key{record.measure, record.position, record.realTempo};
+  if (place && !ownDirection && RoleOf(notation_, key) == TempoRole::kOpening) {
+    Placed placed{place->first,
+                  place->second,
+                  record.realTempo,
+                  order,
+                  TempoDirection(TempoRole::kOpening, record.realTempo, notation_),
+                  next_number_++};
+    placed.printed = true;
     written.push_back(std::move(placed));
   }
 }
