@@ -43,6 +43,8 @@ struct DialogReport {
   GlueFrame frame;               // the window when it closed
   short focus = 0;               // the control that had the keyboard focus then, 0 for none
   std::string note;              // why a dialog did not run
+  // Its controls as they stood when it closed: what the user had chosen.
+  std::vector<ControlView> controls;
   // The dialog window as the user last saw it before it closed, as an SVG
   // picture (fxhost/dialogs/dialog_picture.h); empty when the run keeps no
   // pictures or the user never saw the dialog.

@@ -54,6 +54,7 @@ DialogReport Report(OpenDialog& dialog) {
   report.title = WindowTitle(dialog.window.Window());
   report.frame = MeasureWindow(dialog.window.Window().Frame());
   report.focus = dialog.window.Focus();
+  report.controls = dialog.window.Snapshot().controls;
   report.picture = std::move(dialog.picture);
   return report;
 }

@@ -258,6 +258,17 @@ const NotationCase kNotations[] = {
      {"accel."},
      {"quarter=120"},
      1},
+    // Worked in the dialog itself: the mark counts in the beat chosen there,
+    // and what follows the region is what its buttons say.
+    {"DialogBeatAndNext",
+     "--select 2-3 --dialog \"click 6; type 10 40; click 15; type 19 60; click 22; click 1\"",
+     {"accel."},
+     {"half=60"}},
+    {"DialogDottedBeatAndReturn",
+     "--select 2-3 --dialog \"click 5; set 8 on; type 10 60; click 14; set 17 on; type 19 40; click 23; "
+     "click 1\"",
+     {"rit.", "a tempo"},
+     {"quarter.=60"}},
     {"HiddenPrintsNothing", "--select 2-3 --start q=80 --stop q=120 --after next --notation hidden", {}, {}},
 };
 INSTANTIATE_TEST_SUITE_P(Runs, NotationTable, testing::ValuesIn(kNotations),

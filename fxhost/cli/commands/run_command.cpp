@@ -157,10 +157,22 @@ Status WriteDialogPicture(std::ostream& log, const std::string& path, const Dial
   return {};
 }
 
+// What the user asked of the run: the options, and where they leave it
+// open, the dialog's controls as it closed with OK.
+RunRequest RequestOf(const RunOptions& options, const OptionScript& fromOptions,
+                     const DialogRunReport& report) {
+  RunRequest request{options.after, fromOptions.start, options.notation != "hidden"};
+  const DialogReport* dialog = LastDialog(report);
+  if (dialog != nullptr && dialog->result == QKTM_ID_OK) TakeDialogChoices(dialog->controls, request);
+  return request;
+}
+
 // The beat unit in which tables and plots count beats per minute: the start
-// tempo's when the options gave one, else the quarter.
-TempoMark ShownUnit(const OptionScript& fromOptions) {
-  return fromOptions.start ? *fromOptions.start : TempoMark{};
+// tempo's, else the quarter.
+TempoMark ShownUnit(const RunOptions& options, const OptionScript& fromOptions,
+                    const DialogRunReport& report) {
+  const std::optional<TempoMark> start = RequestOf(options, fromOptions, report).start;
+  return start ? *start : TempoMark{};
 }
 
 // A user the run does not own, asked through the plan like one it does.
@@ -372,7 +384,7 @@ void RunContext::Show(std::ostream& log, const RunOptions& options, const std::o
   } else {
     out_ << "\nTempo records" << (region ? " around the region" : "")
          << " (> inside the region, + just written):\n";
-    const TempoMark shown = ShownUnit(fromOptions);
+    const TempoMark shown = ShownUnit(options, fromOptions, invocation.report);
     TableView view;
     view.numbers = score_.numbers;
     view.beatLengths = score_.beatLengths;
@@ -397,7 +409,7 @@ void RunContext::Show(std::ostream& log, const RunOptions& options, const std::o
 
 std::string RunContext::PlotOf(const RunOptions& options, const std::optional<EREGION>& region,
                                const OptionScript& fromOptions, const Invocation& invocation) const {
-  const TempoMark shown = ShownUnit(fromOptions);
+  const TempoMark shown = ShownUnit(options, fromOptions, invocation.report);
   PlotRequest plot;
   plot.region = region;
   plot.whole = options.plotWhole;
@@ -460,9 +472,8 @@ int RunContext::Conclude(std::ostream& log, const RunOptions& options, bool hasR
   const std::optional<EREGION>& region = score_.document->Selection();
   const TempoNotation::Record regionStart{region ? region->startMeasure : 1,
                                           region ? region->startPosition : 0, 0};
-  const TempoNotation notation =
-      NotationOfRun(invocation.change, ListTempoRecords(*score_.document), regionStart,
-                    RunRequest{options.after, fromOptions.start, options.notation != "hidden"});
+  const TempoNotation notation = NotationOfRun(invocation.change, ListTempoRecords(*score_.document),
+                                               regionStart, RequestOf(options, fromOptions, report));
   ScoreWriteChoices written = choices;
   written.notation = notation;
   // A dry run put the score back, and a run that changed nothing leaves the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "dialog/accelrit_controls.h"
 #include "tempo/beat_units.h"
 
 namespace fxhost::cli {
@@ -26,6 +27,23 @@ bool Before(const TempoRow& a, const TempoRow& b) {
 TempoNotation::Record Record(const TempoRow& row) { return {row.measure, row.position, row.tempo}; }
 
 }  // namespace
+
+void TakeDialogChoices(const std::vector<ControlView>& controls, RunRequest& request) {
+  const auto on = [&](short id) {
+    return std::any_of(controls.begin(), controls.end(),
+                       [id](const ControlView& c) { return c.id == id && c.on; });
+  };
+  if (!request.start) {
+    for (short id = QKTM_ID_START_UNIT0; id <= QKTM_ID_START_UNIT4; ++id) {
+      if (on(id)) request.start = TempoMark{id - QKTM_ID_START_UNIT0, on(QKTM_ID_START_DOTTED), 0};
+    }
+  }
+  if (request.after.empty()) {
+    if (on(QKTM_ID_AFTER0)) request.after = "last";
+    if (on(QKTM_ID_AFTER1)) request.after = "next";
+    if (on(QKTM_ID_AFTER2)) request.after = "return";
+  }
+}
 
 TempoNotation NotationOfRun(const TempoChange& change, const std::vector<TempoRow>& now,
                             const TempoNotation::Record& regionStart, const RunRequest& request) {

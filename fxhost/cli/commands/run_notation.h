@@ -9,6 +9,7 @@
 
 #include "fxhost/cli/options/tempo_option.h"
 #include "fxhost/cli/views/tempo_listing.h"
+#include "fxhost/dialogs/dialog_user.h"
 #include "fxhost/formats/tempo_notation.h"
 
 namespace fxhost::cli {
@@ -23,6 +24,12 @@ struct RunRequest {
   std::optional<TempoMark> start;
   bool printed = true;
 };
+
+// What a run worked in the dialog itself (--dialog, the terminal, the page)
+// asked for, read from the dialog's controls as it closed with OK: the
+// start tempo's beat and what follows the region, where the request does
+// not say them already.
+void TakeDialogChoices(const std::vector<ControlView>& controls, RunRequest& request);
 
 // The run's records reach from the region's start to the last record it
 // wrote; now is the score's records after it, regionStart where the region
