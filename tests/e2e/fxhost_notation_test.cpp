@@ -337,8 +337,20 @@ TEST_P(RemoveTable, RemovingWhatOneRunWroteGivesBackTheFileByteForByte) {
   EXPECT_TRUE(Read(back) == Read(score)) << "not the original bytes: " << back;
 }
 
+// The small score with measure 4, where the run's stop tempo goes, written
+// empty as given (a whole-measure rest of a part, as some programs write it).
+std::string EmptyMeasureFour(const std::string& empty) {
+  std::string text = Score();
+  const std::size_t from = text.find("<measure number=\"4\">");
+  const std::string close = "</measure>";
+  const std::size_t to = text.find(close, from) + close.size();
+  return text.replace(from, to - from, empty);
+}
+
 const RestoreCase kRestores[] = {
     {"SmallScore", Score(), nullptr},
+    {"MeasureWrittenEmpty", EmptyMeasureFour("<measure number=\"4\"/>"), nullptr},
+    {"MeasureWrittenEmptyWithABlank", EmptyMeasureFour("<measure number=\"4\" />"), nullptr},
     {"CrlfLineEnds", Score("", "\r\n"), nullptr},
     {"NoLineBreaks", Score("", ""), nullptr},
     {"StringQuartet", "", "Mozart_String_Quartet_in_G_K._387_1st_Mvmnt_excerpt.musicxml"},

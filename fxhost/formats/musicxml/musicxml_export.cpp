@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <numeric>
+#include <set>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -64,8 +65,9 @@ std::string SoundElement(std::int32_t realTempo) {
 }
 
 // The inserted elements as text, each record's direction with the id that
-// counts the placing elements just before it (and, for the last, just after).
-std::vector<std::string> Texts(const std::vector<Inserted>& inserted) {
+// counts the placing elements just before it (and, for the last, just after);
+// the first says so when they open a measure written empty.
+std::vector<std::string> Texts(const std::vector<Inserted>& inserted, bool opening = false) {
   std::vector<WrittenId> ids;
   int placing = 0;
   for (const Inserted& element : inserted) {
@@ -77,6 +79,7 @@ std::vector<std::string> Texts(const std::vector<Inserted>& inserted) {
     placing = 0;
   }
   if (!ids.empty()) ids.back().after = placing;
+  if (!ids.empty()) ids.front().opened = opening;
   std::vector<std::string> texts;
   std::size_t next = 0;
   for (const Inserted& element : inserted) {
@@ -192,6 +195,10 @@ class Exporter {
   // went into the first part; a hidden part shows none of its marks.
   void WarnOfPart(int outside);
   std::string EditedText();
+  // Whether a measure holds nothing but what fxhost takes out: written
+  // empty, or opened by fxhost to write into.
+  bool WrittenEmpty(const pugi::xml_node& element) const;
+  void CloseEmptied();
 
   std::size_t ValueEnd(std::size_t valueOffset) const {
     const char quote = s_.text[valueOffset - 1];
@@ -210,6 +217,7 @@ class Exporter {
   const TempoNotation& notation_;
   std::vector<std::string>& warnings_;
   std::unordered_set<const void*> skipped_;  // taken out: fxhost's directions and their placing
+  std::set<pugi::xml_node> opened_;          // measures fxhost opened, written empty before
   std::unordered_map<const void*, std::size_t>
       marks_played_;                  // the file's marks still there: their record's order
   int next_number_ = 1;               // for a new direction's id
@@ -412,6 +420,7 @@ void Exporter::StripOwnDirections() {
         const std::optional<WrittenId> id = ParseWrittenId(direction.attribute("id").value());
         if (!id) continue;
         next_number_ = std::max(next_number_, id->number + 1);
+        if (id->opened) opened_.insert(measure);
         Strip(direction);
         pugi::xml_node placing = direction;
         for (int i = 0; i < id->before && (placing = ElementSibling(placing, false)) && IsPlacing(placing);
@@ -606,7 +615,7 @@ void Exporter::InsertIntoMeasure(const SourceScore::Measure& m, const std::vecto
   const Fraction length = EduToQuarters(m.duration);
   if (stepped && walk.furthest < length && at < length) stops.push_back(Stop{length, nullptr});
   const std::vector<Inserted> tail = StepElements(stops, walk, stepped);
-  if (!tail.empty()) InsertAtEnd(m.node, Texts(tail));
+  if (!tail.empty()) InsertAtEnd(m.node, Texts(tail, WrittenEmpty(m.node)));
 }
 
 std::string RecordPlace(std::uint16_t owner, const EDTTempo& record) {
@@ -855,7 +864,34 @@ std::string Exporter::Run() {
   SortedRecords sorted = SortRecords();
   UpdateGoneMarks(sorted);
   InsertWritten(sorted.written);
+  CloseEmptied();
   return EditedText();
+}
+
+bool Exporter::WrittenEmpty(const pugi::xml_node& element) const {
+  const std::size_t tagEnd = StartTagEnd(s_.ElementOffset(element));
+  if (tagEnd == std::string::npos) return false;
+  if (s_.text[tagEnd - 1] == '/') return true;
+  if (opened_.count(element) == 0) return false;
+  for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_element && !Skipped(child)) return false;
+  }
+  return true;
+}
+
+// A measure that fxhost opened to write into and that holds nothing else
+// now is written empty again, as it was, unless something new goes into it.
+void Exporter::CloseEmptied() {
+  for (const pugi::xml_node& measure : opened_) {
+    if (!WrittenEmpty(measure)) continue;
+    const std::size_t tagEnd = StartTagEnd(s_.ElementOffset(measure));
+    const std::size_t end = ElementEnd(measure);
+    if (tagEnd == std::string::npos || end == std::string::npos || s_.text[tagEnd - 1] == '/') continue;
+    const bool filled = std::any_of(edits_.begin(), edits_.end(), [&](const Edit& edit) {
+      return !edit.insert.empty() && edit.offset > tagEnd && edit.offset < end;
+    });
+    if (!filled) edits_.push_back(Edit{tagEnd, end - tagEnd, "/>"});
+  }
 }
 
 }  // namespace

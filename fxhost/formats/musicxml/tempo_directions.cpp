@@ -71,6 +71,10 @@ std::optional<WrittenId> ParseWrittenId(std::string_view id) {
     if (!count || *count == 0) return std::nullopt;
     (part == 'b' ? written.before : written.after) = *count;
   }
+  if (id == "-e") {
+    written.opened = true;
+    id.remove_prefix(2);
+  }
   if (!id.empty()) return std::nullopt;
   return written;
 }
@@ -79,6 +83,7 @@ std::string WrittenIdText(const WrittenId& id) {
   std::string text = std::string(kIdPrefix) + std::to_string(id.number);
   if (id.before > 0) text += "-b" + std::to_string(id.before);
   if (id.after > 0) text += "-a" + std::to_string(id.after);
+  if (id.opened) text += "-e";
   return text;
 }
 

@@ -21,12 +21,14 @@
 
 namespace fxhost::musicxml {
 
-// What a direction's id says: its number, unique in the file, and how many
-// elements before and after it were written to place it.
+// What a direction's id says: its number, unique in the file, how many
+// elements before and after it were written to place it, and whether the
+// measure it went into was written empty (<measure .../>) before it.
 struct WrittenId {
   int number = 0;
   int before = 0;
   int after = 0;
+  bool opened = false;
 };
 
 FXHOST_API std::optional<WrittenId> ParseWrittenId(std::string_view id);

@@ -29,6 +29,7 @@ TEST_P(WrittenIdTest, ReadsOnlyWhatFxhostWrites) {
   EXPECT_EQ(read->number, c.read->number);
   EXPECT_EQ(read->before, c.read->before);
   EXPECT_EQ(read->after, c.read->after);
+  EXPECT_EQ(read->opened, c.read->opened);
   // Written again, it is the same id.
   EXPECT_EQ(WrittenIdText(*read), c.id);
 }
@@ -38,6 +39,8 @@ const IdCase kIds[] = {
     {"PlacedBefore", "fxhost-tempo-12-b2", WrittenId{12, 2, 0}},
     {"PlacedAfter", "fxhost-tempo-3-a1", WrittenId{3, 0, 1}},
     {"PlacedBoth", "fxhost-tempo-3-b1-a2", WrittenId{3, 1, 2}},
+    {"OpenedAMeasure", "fxhost-tempo-4-e", WrittenId{4, 0, 0, true}},
+    {"PlacedAndOpened", "fxhost-tempo-4-b1-a1-e", WrittenId{4, 1, 1, true}},
     {"AnotherProgramsId", "direction-7", std::nullopt},
     {"OtherCase", "FXHOST-tempo-7", std::nullopt},
     {"NoNumber", "fxhost-tempo-", std::nullopt},
@@ -47,6 +50,8 @@ const IdCase kIds[] = {
     {"TrailingText", "fxhost-tempo-7x", std::nullopt},
     {"CountsOutOfOrder", "fxhost-tempo-7-a1-b2", std::nullopt},
     {"ZeroCount", "fxhost-tempo-7-b0", std::nullopt},
+    {"OpenedBeforeCounts", "fxhost-tempo-7-e-b1", std::nullopt},
+    {"OpenedTwice", "fxhost-tempo-7-e-e", std::nullopt},
     // More than fxhost ever writes to place one direction: not taken out.
     {"CountTooLarge", "fxhost-tempo-7-b65", std::nullopt},
 };
