@@ -234,6 +234,12 @@ std::optional<std::pair<int, std::int64_t>> Exporter::Place(int owner, std::int6
   const std::int64_t end = starts_.back();
   if (at > end) return std::nullopt;
   if (at == end) return std::make_pair(MeasureCount(), s_.measures.back().duration + std::int64_t{0});
+  // Inside its own measure, or at the start of one of no length, it is
+  // written there (a reader keeps a mark at such a start in its measure).
+  if (owner <= MeasureCount() &&
+      (position < s_.measures[static_cast<std::size_t>(owner) - 1].duration || position == 0)) {
+    return std::make_pair(owner, position);
+  }
   // The last measure starting at or before `at`: measures of length 0 there are passed over.
   const auto after = std::upper_bound(starts_.begin(), starts_.end() - 1, at);
   const int measure = static_cast<int>(after - starts_.begin());

@@ -452,7 +452,9 @@ std::unique_ptr<Document> Importer::MakeDocument() {
   for (const SourceScore::Measure& measure : s_.measures) document->AppendMeasure(measure.duration);
 
   // Each mark's place in EDU; a mark at (or past) a measure's end belongs to
-  // the measure that follows.
+  // the measure that follows. A measure of no length keeps a mark written at
+  // its start inside it (its start is its end): the mark is in the score,
+  // not past its end, and a record there reads back where it was.
   const int count = static_cast<int>(s_.measures.size());
   struct Placed {
     int measure;
@@ -464,7 +466,11 @@ std::unique_ptr<Document> Importer::MakeDocument() {
   for (const Candidate& c : candidates_) {
     int measure = c.measureIndex + 1;
     std::int64_t position = std::max<std::int64_t>(0, QuartersToEdu(c.position));
-    while (measure <= count && position >= s_.measures[static_cast<std::size_t>(measure) - 1].duration) {
+    const auto passes = [&] {
+      const std::int32_t length = s_.measures[static_cast<std::size_t>(measure) - 1].duration;
+      return position > length || (position == length && !(length == 0 && measure == c.measureIndex + 1));
+    };
+    while (measure <= count && passes()) {
       position -= s_.measures[static_cast<std::size_t>(measure) - 1].duration;
       ++measure;
     }

@@ -217,6 +217,24 @@ TEST(MusicXmlExport, AStepInAPartWithoutDivisionsGivesItsOwn) {
   EXPECT_NE(exported.find("<forward><duration>3</duration></forward>"), std::string::npos) << exported;
 }
 
+// Measures of no length (no time signature, no timed notes): a record at
+// the start of one stays in it, the last one included, and one at the start
+// of the measure after it stays in that one.
+TEST(MusicXmlExport, RecordsAtTheStartOfMeasuresOfNoLengthReadBackThere) {
+  const std::string divisions = "\n      <attributes><divisions>4</divisions></attributes>";
+  const std::string text = Partwise({{divisions + Note(16), "", Note(16), ""}});
+  ImportedScore score = Import(text);
+  ASSERT_EQ(score.document->MeasureDuration(2), 0);
+  ASSERT_EQ(score.document->MeasureDuration(4), 0);
+  const std::vector<Record> records{{2, 0, 100000}, {3, 0, 110000}, {4, 0, 120000}};
+  for (const Record& r : records) Add(*score.document, r.measure, r.position, r.tempo);
+  const std::string exported = Export(score);
+  EXPECT_EQ(Records(*Import(exported).document), records) << exported;
+  // A mark of the file's own at such a start reads as its measure's too.
+  EXPECT_EQ(Records(*Import(Partwise({{divisions + Note(16), SoundDirection("100"), Note(16)}})).document),
+            (std::vector<Record>{{2, 0, 111848}}));
+}
+
 TEST(MusicXmlExport, RecordsOutsideTheScoreAreLeftOutWithAWarning) {
   ImportedScore score = Import(Partwise({{k44 + Note(16)}}));
   Add(*score.document, 3, 0, 134217);      // two measures past a one-measure score
