@@ -269,6 +269,10 @@ const NotationCase kNotations[] = {
      "click 1\"",
      {"rit.", "a tempo"},
      {"quarter.=60"}},
+    // The stop tempo would hold after the score's last measure, where
+    // nothing plays: no mark is printed at its end.
+    {"NoMarkAfterTheScoresEnd", "--select 5-6 --start q=80 --stop q=120 --after next", {"accel."}, {}},
+    {"NoATempoAfterTheScoresEnd", "--select 5-6 --start q=80 --stop q=60 --after return", {"rit."}, {}},
     {"HiddenPrintsNothing", "--select 2-3 --start q=80 --stop q=120 --after next --notation hidden", {}, {}},
 };
 INSTANTIATE_TEST_SUITE_P(Runs, NotationTable, testing::ValuesIn(kNotations),

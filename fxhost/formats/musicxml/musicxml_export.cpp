@@ -152,6 +152,9 @@ class Exporter {
   int MeasureCount() const { return static_cast<int>(s_.measures.size()); }
   std::optional<std::pair<int, std::int64_t>> Place(int owner, std::int64_t position) const;
   std::optional<std::int32_t> TempoInForce(std::int64_t at) const;
+  // A record's role in the run's notation, at its place in the score.
+  TempoRole RoleAt(const TempoNotation::Record& record,
+                   const std::optional<std::pair<int, std::int64_t>>& place) const;
 
   void StripTempo(const pugi::xml_node& sound);
   void SetTempo(const SourceScore::Mark& mark, std::int32_t realTempo);
@@ -244,6 +247,17 @@ std::optional<std::pair<int, std::int64_t>> Exporter::Place(int owner, std::int6
   const auto after = std::upper_bound(starts_.begin(), starts_.end() - 1, at);
   const int measure = static_cast<int>(after - starts_.begin());
   return std::make_pair(measure, at - Start(measure));
+}
+
+TempoRole Exporter::RoleAt(const TempoNotation::Record& record,
+                           const std::optional<std::pair<int, std::int64_t>>& place) const {
+  const TempoRole role = RoleOf(notation_, record);
+  // Nothing plays after the score's end: a mark there would announce a tempo
+  // that never takes hold.
+  if (role == TempoRole::kClosing && place && Start(place->first) + place->second >= starts_.back()) {
+    return TempoRole::kStep;
+  }
+  return role;
 }
 
 std::optional<std::int32_t> Exporter::TempoInForce(std::int64_t at) const {
@@ -658,7 +672,7 @@ Exporter::SortedRecords Exporter::SortRecords() {
         warnings_.push_back("the tempo record of " + RecordPlace(owner, record) +
                             " lies outside the score; MusicXML has no place for it, so it was not written");
       } else {
-        const TempoRole role = RoleOf(notation_, {owner, record.position, record.realTempo});
+        const TempoRole role = RoleAt({owner, record.position, record.realTempo}, place);
         sorted.written.push_back(Placed{place->first, place->second, record.realTempo, order,
                                         TempoDirection(role, record.realTempo, notation_), next_number_++});
         sorted.written.back().printed = role != TempoRole::kStep;
@@ -705,7 +719,7 @@ void Exporter::Keep(const SourceScore::Record& record,
     // One of the run's records that it wrote again as it was: notated as the run's.
     const TempoNotation::Record key{record.measure, record.position, record.realTempo};
     DirectionText text = InRun(notation_, record.measure, record.position)
-                             ? TempoDirection(RoleOf(notation_, key), record.realTempo, notation_)
+                             ? TempoDirection(RoleAt(key, place), record.realTempo, notation_)
                              : OwnText(mark);
     Placed placed{place->first, place->second, record.realTempo, order, std::move(text), id ? id->number : 0};
     placed.rewritten = true;
