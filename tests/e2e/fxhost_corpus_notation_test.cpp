@@ -6,7 +6,6 @@
 // in MuseScore 3 with the tempo map fxhost says it has (a second run over the
 // first's records too), and Remove of the run gives back the original root
 // document byte for byte.
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -45,7 +44,7 @@ std::string ReadBytes(const std::string& path) {
 // The score's root document as stored: the file itself, or the root file of
 // a compressed archive. Empty when the archive cannot be read.
 std::string RootDocument(const std::string& path) {
-  const std::string bytes = ReadBytes(path);
+  std::string bytes = ReadBytes(path);
   if (!fxhost::musicxml::LooksLikeZip(bytes)) return bytes;
   const auto root = fxhost::musicxml::ReadMxlRootFile(bytes);
   EXPECT_TRUE(root.ok()) << path << ": " << (root.ok() ? "" : root.error());
@@ -145,7 +144,7 @@ class CorpusNotation : public testsupport::FxhostTest, public testing::WithParam
     fs::create_directories(dir_ / "config/MuseScore");
     fs::create_directories(dir_ / "runtime");
     fs::permissions(dir_ / "runtime", fs::perms::owner_all);
-    const std::string midi = In(what + "-musescore.mid");
+    std::string midi = In(what + "-musescore.mid");
     const CliRun run = Run("XDG_CONFIG_HOME=" + In("config") + " XDG_RUNTIME_DIR=" + In("runtime") +
                            " QT_QPA_PLATFORM=offscreen timeout 120 mscore3 -o " + midi + " " + score);
     EXPECT_EQ(run.exit_code, 0) << what << ": " << run.err;
@@ -218,8 +217,9 @@ TEST_P(CorpusNotation, AnAccelerandoIsWrittenValidPrintedOncePlayedAsSaidAndRemo
   ASSERT_EQ(again.exit_code, 0) << again.err;
   ExpectValid(RootDocument(second), "second");
 
+  // MuseScore and Verovio run in the sanitizer build too: the whole table
+  // takes about 35 s there (13 s in the plain build).
   std::vector<std::string> skipped;
-#ifdef CORPUS_PEER_PROGRAMS
   if (HaveProgram("mscore3")) {
     ExpectPlaysAsFxhostSays(first, firstMidi, "first");
     ExpectPlaysAsFxhostSays(second, secondMidi, "second");
@@ -243,11 +243,6 @@ TEST_P(CorpusNotation, AnAccelerandoIsWrittenValidPrintedOncePlayedAsSaidAndRemo
       skipped.emplace_back(std::string("Verovio's \"accel.\" not counted: ") + c.verovioMisplaces);
     }
   }
-#else
-  skipped.emplace_back(
-      "MuseScore 3 and Verovio are compared in the plain build only: under the sanitizers "
-      "they would take most of this test's time and check nothing of fxhost's own");
-#endif
   if (!skipped.empty()) {
     std::string reasons;
     for (const std::string& reason : skipped) reasons += (reasons.empty() ? "" : "; ") + reason;
