@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -123,6 +124,9 @@ struct CorpusCase {
   // Why Verovio cannot show the written "accel." where fxhost put it, or nullptr.
   const char* verovioMisplaces = nullptr;
 };
+
+// Names the row's file and region where a failure prints the row.
+void PrintTo(const CorpusCase& c, std::ostream* out) { *out << c.file << " --select " << c.region; }
 
 class CorpusNotation : public testsupport::FxhostTest, public testing::WithParamInterface<CorpusCase> {
  protected:
