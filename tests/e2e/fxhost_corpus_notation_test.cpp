@@ -222,7 +222,7 @@ TEST_P(CorpusNotation, AnAccelerandoIsWrittenValidPrintedOncePlayedAsSaidAndRemo
   ExpectValid(RootDocument(second), "second");
 
   // MuseScore and Verovio run in the sanitizer build too: the whole table
-  // takes about 35 s there (13 s in the plain build).
+  // took 34 s there, 13 to 27 s in the plain build, on two shared cores.
   std::vector<std::string> skipped;
   if (HaveProgram("mscore3")) {
     ExpectPlaysAsFxhostSays(first, firstMidi, "first");
@@ -273,8 +273,8 @@ const CorpusCase kCorpus[] = {
     // Marks start measures 0, 1 and 2: inside the last measure, after its start.
     {"MarksAndPickup", "test_metronome_mark_with_pickup_measure.musicxml", "3.2-3.3", "3:1024-3:end",
      "the file's measures 1 to 3 put their second staff's whole-measure rest after the first's without a "
-     "backup, so MusicXML counts eight quarters there; Verovio counts the rests as no time and places the "
-     "directions before the measure's start, where it prints none of them"},
+     "backup, so MusicXML counts eight quarters there, as fxhost does; Verovio's time after those rests is "
+     "the measure's start, so it puts the written directions before the measure and prints none of them"},
     // The mark starts the pickup; inside measure 2, which no mark starts.
     {"PickupTwice", "test_pickup_measure_double_rhythm.xml", "2.1-2.2", "2-2"},
     // One measure with its mark at the start: beats 2 and 3, closing on beat 4.
