@@ -4,8 +4,6 @@
 // time it reports, its MIDI tempo map (read back with libsmf) and, where
 // MuseScore 3 is installed, MuseScore's MIDI of the written score, whose tempo
 // changes must come at the same times to the millisecond.
-#include <glib.h>  // before smf.h, which includes it inside extern "C"
-#include <smf.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -20,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/fxhost_test.h"
+#include "tests/support/midi_tempo.h"
 #include "tests/support/program.h"
 
 namespace {
@@ -88,27 +87,9 @@ std::string EndingStop(const std::string& number) {
 
 // ---- MIDI --------------------------------------------------------------------
 
-struct SmfDeleter {
-  void operator()(smf_t* smf) const { smf_delete(smf); }
-};
-using Smf = std::unique_ptr<smf_t, SmfDeleter>;
-
-struct TempoChange {
-  double quarter;
-  double seconds;
-  int microseconds;
-};
-
-std::vector<TempoChange> TempoChanges(const smf_t* smf) {
-  std::vector<TempoChange> changes;
-  for (int i = 0;; ++i) {
-    const smf_tempo_t* tempo = smf_get_tempo_by_number(const_cast<smf_t*>(smf), i);
-    if (tempo == nullptr) break;
-    changes.push_back({static_cast<double>(tempo->time_pulses) / smf->ppqn, tempo->time_seconds,
-                       tempo->microseconds_per_quarter_note});
-  }
-  return changes;
-}
+using testsupport::Smf;
+using testsupport::TempoChange;
+using testsupport::TempoChanges;
 
 // Each change of one map has a change of the other to the same tempo (within
 // 0.05%: each rounds to its own ticks) within a 480th of a quarter (the
