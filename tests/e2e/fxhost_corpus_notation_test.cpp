@@ -31,9 +31,7 @@ using json = nlohmann::json;
 
 using testsupport::CliRun;
 
-bool HaveProgram(const std::string& name) {
-  return testsupport::RunProgram("command -v " + name + " >/dev/null 2>&1").exit_code == 0;
-}
+using testsupport::HaveProgram;
 
 std::string ReadBytes(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -143,24 +141,12 @@ class CorpusNotation : public testsupport::FxhostTest, public testing::WithParam
     EXPECT_EQ(valid.exit_code, 0) << what << ": " << valid.err;
   }
 
-  // MuseScore's MIDI of a score, made with its own settings in a private folder.
-  std::string MuseScoreMidi(const std::string& score, const std::string& what) {
-    fs::create_directories(dir_ / "config/MuseScore");
-    fs::create_directories(dir_ / "runtime");
-    fs::permissions(dir_ / "runtime", fs::perms::owner_all);
-    std::string midi = In(what + "-musescore.mid");
-    const CliRun run = Run("XDG_CONFIG_HOME=" + In("config") + " XDG_RUNTIME_DIR=" + In("runtime") +
-                           " QT_QPA_PLATFORM=offscreen timeout 120 mscore3 -o " + midi + " " + score);
-    EXPECT_EQ(run.exit_code, 0) << what << ": " << run.err;
-    return midi;
-  }
-
   // MuseScore plays the written score with fxhost's tempo changes: at the
   // same times to the millisecond, at the same tempos.
   void ExpectPlaysAsFxhostSays(const std::string& written, const std::string& ourMidi,
                                const std::string& what) {
     const std::vector<TempoStep> ours = TempoSteps(ourMidi);
-    const std::vector<TempoStep> theirs = TempoSteps(MuseScoreMidi(written, what));
+    const std::vector<TempoStep> theirs = TempoSteps(MuseScoreMidi(written, what + "-musescore.mid"));
     ASSERT_EQ(theirs.size(), ours.size())
         << what << " run\n  fxhost:   " << Listed(ours) << "\n  MuseScore:" << Listed(theirs);
     for (std::size_t i = 0; i < ours.size(); ++i) {

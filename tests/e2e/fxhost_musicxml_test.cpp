@@ -31,9 +31,7 @@ using testsupport::CliRun;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-bool HaveProgram(const std::string& name) {
-  return testsupport::RunProgram("command -v " + name + " >/dev/null 2>&1").exit_code == 0;
-}
+using testsupport::HaveProgram;
 
 using FxhostMusicXml = testsupport::FxhostTest;
 

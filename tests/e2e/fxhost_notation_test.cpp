@@ -32,9 +32,7 @@ using testsupport::CliRun;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-bool HaveProgram(const std::string& name) {
-  return testsupport::RunProgram("command -v " + name + " >/dev/null 2>&1").exit_code == 0;
-}
+using testsupport::HaveProgram;
 
 // Six 4/4 measures of two half notes at q=80, with what measure 4 starts
 // with; line ends as given.
@@ -164,17 +162,6 @@ class FxhostNotation : public testsupport::FxhostTest {
             "/musicxml.xsd " + path);
     EXPECT_EQ(valid.exit_code, 0) << valid.err;
   }
-  // MuseScore's MIDI of a score, made with its own settings in a private folder.
-  Smf MuseScoreMidi(const std::string& score) {
-    fs::create_directories(dir_ / "config/MuseScore");
-    fs::create_directories(dir_ / "runtime");
-    fs::permissions(dir_ / "runtime", fs::perms::owner_all);
-    const std::string midi = In("musescore.mid");
-    const CliRun run = Run("XDG_CONFIG_HOME=" + In("config") + " XDG_RUNTIME_DIR=" + In("runtime") +
-                           " QT_QPA_PLATFORM=offscreen timeout 120 mscore3 -o " + midi + " " + score);
-    EXPECT_EQ(run.exit_code, 0) << run.err;
-    return Smf(smf_load(midi.c_str()));
-  }
   // Where two records share measure 4's start: the one fxhost says plays is
   // the one fxhost reads back last there, the one its MIDI plays, and the
   // one MuseScore 3 plays from the written file.
@@ -187,7 +174,7 @@ class FxhostNotation : public testsupport::FxhostTest {
     EXPECT_NEAR(MidiQpmAt(ours.get(), 12).value_or(0), qpm, qpm * 0.0005);
     if (!HaveProgram("mscore3"))
       GTEST_SKIP() << "MuseScore 3 (mscore3) is not installed; ./dev.sh test installs it";
-    const Smf theirs = MuseScoreMidi(written);
+    const Smf theirs(smf_load(MuseScoreMidi(written).c_str()));
     ASSERT_TRUE(theirs);
     EXPECT_NEAR(MidiQpmAt(theirs.get(), 12).value_or(0), qpm, qpm * 0.0005);
   }

@@ -119,22 +119,9 @@ void ExpectSameChanges(const std::vector<TempoChange>& a, const std::vector<Temp
   }
 }
 
-bool HaveMuseScore() { return testsupport::RunProgram("command -v mscore3 >/dev/null 2>&1").exit_code == 0; }
+bool HaveMuseScore() { return testsupport::HaveProgram("mscore3"); }
 
-class FxhostPlayback : public testsupport::FxhostTest {
- protected:
-  // MuseScore's MIDI of a score, made with its own settings in a private folder.
-  Smf MuseScoreMidi(const std::string& score) {
-    fs::create_directories(dir_ / "config/MuseScore");
-    fs::create_directories(dir_ / "runtime");
-    fs::permissions(dir_ / "runtime", fs::perms::owner_all);
-    const std::string midi = In("musescore.mid");
-    const auto run = Run("XDG_CONFIG_HOME=" + In("config") + " XDG_RUNTIME_DIR=" + In("runtime") +
-                         " QT_QPA_PLATFORM=offscreen timeout 120 mscore3 -o " + midi + " " + score);
-    EXPECT_EQ(run.exit_code, 0) << run.err;
-    return Smf(smf_load(midi.c_str()));
-  }
-};
+class FxhostPlayback : public testsupport::FxhostTest {};
 
 // The seconds of "... X before, Y after" in a report line that starts so.
 std::optional<double> SecondsAfter(const std::string& report, const std::string& line) {
@@ -184,7 +171,7 @@ TEST_P(PlaybackCases, TimeAndTempoMapFollowThePlayedOrder) {
   EXPECT_NEAR(smf_get_length_seconds(ours.get()), *after, 0.005);
 
   if (!HaveMuseScore()) GTEST_SKIP() << "MuseScore 3 (mscore3) is not installed; ./dev.sh test installs it";
-  const Smf theirs = MuseScoreMidi(out);
+  const Smf theirs(smf_load(MuseScoreMidi(out).c_str()));
   ASSERT_TRUE(theirs);
   ExpectSameChanges(TempoChanges(ours.get()), TempoChanges(theirs.get()), "MuseScore's change beside ours");
   ExpectSameChanges(TempoChanges(theirs.get()), TempoChanges(ours.get()), "our change beside MuseScore's");

@@ -43,6 +43,19 @@ class FxhostTest : public testing::Test {
     std::ofstream(dir_ / name, std::ios::binary) << text;
     return In(name);
   }
+  // What another program plays from a score: MuseScore 3's MIDI of it,
+  // written to the test's folder as midiName, made with MuseScore's own
+  // settings in a private folder. Its path.
+  std::string MuseScoreMidi(const std::string& score, const std::string& midiName = "musescore.mid") const {
+    std::filesystem::create_directories(dir_ / "config/MuseScore");
+    std::filesystem::create_directories(dir_ / "runtime");
+    std::filesystem::permissions(dir_ / "runtime", std::filesystem::perms::owner_all);
+    std::string midi = In(midiName);
+    const CliRun run = Run("XDG_CONFIG_HOME=" + In("config") + " XDG_RUNTIME_DIR=" + In("runtime") +
+                           " QT_QPA_PLATFORM=offscreen timeout 120 mscore3 -o " + midi + " " + score);
+    EXPECT_EQ(run.exit_code, 0) << score << ": " << run.err;
+    return midi;
+  }
 
   std::filesystem::path dir_;
 };

@@ -104,6 +104,11 @@ inline ProgramResult RunProgram(const std::string& command, const Limits& limits
 
 // A program's exit status and both of its outputs; standard error goes
 // through `errFile`, standard input is empty.
+// Whether a program is on the PATH.
+inline bool HaveProgram(const std::string& name) {
+  return RunProgram("command -v " + name + " >/dev/null 2>&1").exit_code == 0;
+}
+
 struct CliRun {
   int exit_code = -1;
   std::string out;
