@@ -141,15 +141,17 @@ TEST_F(FxhostWorker, MidiIsWhatRunWrites) {
 // The quartet's two violins share a name, so the page must tell them apart
 // by id; the demo has no parts to offer.
 TEST_F(FxhostWorker, OpenedListsTheParts) {
-  const std::vector<json> a = Worker({kOpenCorpus, {{"op", "open"}}});
-  ASSERT_EQ(a.size(), 2u);
-  ASSERT_EQ(a[0]["event"], "opened") << a[0];
+  const std::vector<json> quartet = Worker({kOpenCorpus});
+  ASSERT_EQ(quartet.size(), 1u);
+  ASSERT_EQ(quartet[0]["event"], "opened") << quartet[0];
   const json expected = json::parse(R"([{"id":"P1","name":"Violin","shown":true},
     {"id":"P2","name":"Violin","shown":true},{"id":"P3","name":"Viola","shown":true},
     {"id":"P4","name":"Violoncello","shown":true}])");
-  EXPECT_EQ(a[0]["parts"], expected);
-  ASSERT_EQ(a[1]["event"], "opened") << a[1];
-  EXPECT_EQ(a[1]["parts"], json::array());
+  EXPECT_EQ(quartet[0]["parts"], expected);
+  const std::vector<json> demo = Worker({{{"op", "open"}}});
+  ASSERT_EQ(demo.size(), 1u);
+  ASSERT_EQ(demo[0]["event"], "opened") << demo[0];
+  EXPECT_EQ(demo[0]["parts"], json::array());
 }
 
 // A run with "part" writes its marks where fxhost run --part does, and the
