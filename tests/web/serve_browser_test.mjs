@@ -189,6 +189,7 @@ async function partChosen(tab, downloads, corpusName, original, tmp) {
   await tab.waitForSelector('#dialog-layer:not([hidden]) #dialog [data-id="10"]');
   await accelerandoInDialog(tab, '80', '100');
   await waitStatus(tab, /^Done/);
+  await tab.screenshot({ path: path.join(outDir, '9-part-2-result.png') });
   const inPart2 = await downloaded(tab, downloads, 'musicxml', `${corpusName}.musicxml`);
   const out = path.join(tmp, 'cli-part2.musicxml');
   cli(['--score', corpusScore, '--part', '2', '--select', '#2-#4', '--start', 'q=80', '--stop', 'q=100',
