@@ -189,6 +189,8 @@ async function partChosen(tab, downloads, corpusName, original, tmp) {
   await tab.waitForSelector('#dialog-layer:not([hidden]) #dialog [data-id="10"]');
   await accelerandoInDialog(tab, '80', '100');
   await waitStatus(tab, /^Done/);
+  // The status comes before the score is engraved again with the marks.
+  await tab.waitForFunction(() => [...document.querySelectorAll('#score g.tempo')].some((g) => g.textContent.includes('accel.')));
   await tab.screenshot({ path: path.join(outDir, '9-part-2-result.png') });
   const inPart2 = await downloaded(tab, downloads, 'musicxml', `${corpusName}.musicxml`);
   const out = path.join(tmp, 'cli-part2.musicxml');
