@@ -252,7 +252,7 @@ function showParts(parts) {
     const unclear = !name || names.indexOf(name) !== names.lastIndexOf(name);
     const option = document.createElement('option');
     option.value = String(index);
-    option.textContent = [`${index + 1}`, name, unclear ? `(${part.id})` : '', part.shown ? '' : '(not printed)']
+    option.textContent = [`${index + 1}`, name, unclear && part.id ? `(${part.id})` : '', part.shown ? '' : '(not printed)']
       .filter(Boolean).join(' ');
     return option;
   });
@@ -262,12 +262,13 @@ function showParts(parts) {
 }
 
 // The part as the worker takes it: its id, which it looks for first; the
-// number where two parts share an id. Nothing for the top part, as before.
+// number where the id is missing or shared (an empty one would mean the top
+// part). Nothing for the top part, as before.
 function chosenPart() {
   const index = Number($('#part').value || 0);
   if ($('#part-choice').hidden || index <= 0 || index >= partIds.length) return {};
   const id = partIds[index];
-  return { part: partIds.indexOf(id) === partIds.lastIndexOf(id) ? id : String(index + 1) };
+  return { part: id && partIds.indexOf(id) === partIds.lastIndexOf(id) ? id : String(index + 1) };
 }
 
 async function run() {
