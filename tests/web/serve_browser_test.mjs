@@ -203,6 +203,11 @@ async function partChosen(tab, downloads, corpusName, original, tmp) {
     'the tempo directions went into part 2, none into part 1',
     `P1 ${tempos(original, 'P1')} -> ${tempos(inPart2, 'P1')}, P2 ${tempos(original, 'P2')} -> ${tempos(inPart2, 'P2')}`);
   check(await tab.$eval('#part', (e) => e.value) === '1', 'the part stays chosen after the run');
+  // The choice is the next run's: the file stays as this run wrote it.
+  await tab.focus('#part');
+  await tab.keyboard.press('ArrowDown');
+  check((await downloaded(tab, downloads, 'musicxml', `${corpusName}.musicxml`)).equals(inPart2),
+    'another part chosen after a run leaves its file as it wrote it');
 
   // Another score opened: the top part again.
   // Emptied first, so that the same file chosen again is a change.
