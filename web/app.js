@@ -52,6 +52,7 @@ async function worker(request) {
 
 function enable(on) {
   $('#run').disabled = !on;
+  $('#part').disabled = !on;
   for (const button of document.querySelectorAll('.downloads button')) {
     button.disabled = !on || (button.dataset.format === 'plot' && !plot);
   }
@@ -240,10 +241,40 @@ async function showResult(result) {
   }
 }
 
+// The parts of a score with more than one, offered by number and name; the
+// id only tells apart parts whose names are missing or the same.
+let partIds = [];
+function showParts(parts) {
+  partIds = parts.map((p) => p.id);
+  const names = parts.map((p) => p.name.trim());
+  const options = parts.map((part, index) => {
+    const name = names[index];
+    const unclear = !name || names.indexOf(name) !== names.lastIndexOf(name);
+    const option = document.createElement('option');
+    option.value = String(index);
+    option.textContent = [`${index + 1}`, name, unclear && part.id ? `(${part.id})` : '', part.shown ? '' : '(not printed)']
+      .filter(Boolean).join(' ');
+    return option;
+  });
+  $('#part').replaceChildren(...options);
+  $('#part').value = '0';
+  $('#part-choice').hidden = parts.length < 2;
+}
+
+// The part as the worker takes it: its id, which it looks for first; the
+// number where the id is missing or shared (an empty one would mean the top
+// part). Nothing for the top part, as before.
+function chosenPart() {
+  const index = Number($('#part').value || 0);
+  if ($('#part-choice').hidden || index <= 0 || index >= partIds.length) return {};
+  const id = partIds[index];
+  return { part: id && partIds.indexOf(id) === partIds.lastIndexOf(id) ? id : String(index + 1) };
+}
+
 async function run() {
   try {
     status('Running the plug-in…');
-    showEvent(await worker({ op: 'run', select: $('#region').value.trim() }));
+    showEvent(await worker({ op: 'run', select: $('#region').value.trim(), ...chosenPart() }));
   } catch (error) {
     ended(error);
   }
@@ -274,6 +305,7 @@ async function opened(answer) {
   scoreName = answer.name;
   showPlot('');
   showRecords(answer.records, []);
+  showParts(answer.parts || []);
   undoRedo.update(answer);
   status(`Engraving ${answer.name} (${answer.measures} measures)…`);
   await engrave();

@@ -138,6 +138,88 @@ TEST_F(FxhostWorker, MidiIsWhatRunWrites) {
   EXPECT_EQ(fxhost::cli::FromBase64(a[3]["base64"].get<std::string>()), bytes);
 }
 
+// The quartet's two violins share a name, so the page must tell them apart
+// by id; the demo has no parts to offer.
+TEST_F(FxhostWorker, OpenedListsTheParts) {
+  const std::vector<json> quartet = Worker({kOpenCorpus});
+  ASSERT_EQ(quartet.size(), 1u);
+  ASSERT_EQ(quartet[0]["event"], "opened") << quartet[0];
+  const json expected = json::parse(R"([{"id":"P1","name":"Violin","shown":true},
+    {"id":"P2","name":"Violin","shown":true},{"id":"P3","name":"Viola","shown":true},
+    {"id":"P4","name":"Violoncello","shown":true}])");
+  EXPECT_EQ(quartet[0]["parts"], expected);
+  const std::vector<json> demo = Worker({{{"op", "open"}}});
+  ASSERT_EQ(demo.size(), 1u);
+  ASSERT_EQ(demo[0]["event"], "opened") << demo[0];
+  EXPECT_EQ(demo[0]["parts"], json::array());
+}
+
+// A run with "part" writes its marks where fxhost run --part does, and the
+// score's file keeps them there after the run.
+TEST_F(FxhostWorker, RunWritesIntoThePartAsked) {
+  json run = kRun;
+  run["part"] = "2";
+  const std::vector<json> a = Worker({kOpenCorpus, run, kAccelerando, kMusicXml});
+  ASSERT_EQ(a.size(), 4u);
+  ASSERT_EQ(a[2]["event"], "result") << a[2];
+  ASSERT_EQ(a[2]["status"], 0) << a[2];
+  ASSERT_EQ(a[3]["event"], "score") << a[3];
+  const fs::path out = dir_ / "run.musicxml";
+  Fxhost("run --score " + std::string(CORPUS_SCORE) +
+         " --part 2 --select '#2-#4' --start q=80 --stop q=100 --out " + out.string());
+  ASSERT_TRUE(fs::exists(out)) << Read(dir_ / "stderr.txt");
+  EXPECT_EQ(fxhost::cli::FromBase64(a[3]["base64"].get<std::string>()), Read(out));
+  Fxhost("run --score " + std::string(CORPUS_SCORE) + " --select '#2-#4' --start q=80 --stop q=100 --out " +
+         (dir_ / "top.musicxml").string());
+  EXPECT_NE(Read(dir_ / "top.musicxml"), Read(out)) << "the part made no difference";
+}
+
+// A part the score lacks is refused as fxhost run --part refuses it, in the
+// same line, before the dialog opens; one given as neither text nor a number
+// is refused too. Either way the score stays as it was.
+struct BadPart {
+  const char* name;
+  json part;
+  const char* cliPart;  // as fxhost run --part takes it; null: no such run
+};
+
+void PrintTo(const BadPart& c, std::ostream* out) { *out << c.name; }
+
+class FxhostWorkerBadPart : public FxhostWorker, public ::testing::WithParamInterface<BadPart> {};
+
+TEST_P(FxhostWorkerBadPart, IsRefusedAndNothingRuns) {
+  json run = kRun;
+  run["part"] = GetParam().part;
+  const std::vector<json> a = Worker({kOpenCorpus, kMusicXml, run, kMusicXml, kUndo});
+  ASSERT_EQ(a.size(), 5u);
+  const json& answer = a[2];
+  if (GetParam().cliPart != nullptr) {
+    ASSERT_EQ(answer["event"], "result") << answer;
+    EXPECT_EQ(answer["status"], 2) << answer;
+    EXPECT_EQ(answer["written"].size() + answer["removed"].size(), 0u) << answer;
+    Fxhost("run --score " + std::string(CORPUS_SCORE) + " --select '#2-#4' --part '" + GetParam().cliPart +
+           "'");
+    std::string refusal = Read(dir_ / "stderr.txt");
+    ASSERT_FALSE(refusal.empty());
+    if (refusal.back() == '\n') refusal.pop_back();
+    EXPECT_EQ(answer["errors"], json::array({refusal})) << answer;
+  } else {
+    ASSERT_EQ(answer["event"], "error") << answer;
+    EXPECT_EQ(answer["message"], "\"part\" is a part's id, number or name, not array");
+  }
+  EXPECT_EQ(a[3]["base64"], a[1]["base64"]);
+  EXPECT_EQ(a[4]["event"], "error") << "a refused run left something to undo: " << a[4];
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FxhostWorkerBadPart,
+                         ::testing::Values(BadPart{"UnknownName", "Piano", "Piano"},
+                                           BadPart{"NumberPastTheLast", 5, "5"},
+                                           BadPart{"SharedName", "Violin", "Violin"},
+                                           BadPart{"NotText", json::array({2}), nullptr}),
+                         [](const ::testing::TestParamInfo<BadPart>& info) {
+                           return std::string(info.param.name);
+                         });
+
 TEST_F(FxhostWorker, SessionUndoesAndRedoesRuns) {
   const fs::path session = dir_ / "session.txt";
   std::ofstream(session) << "--select 5-12 --start q=60 --stop q=120\nundo\nredo\nundo\nundo\n";

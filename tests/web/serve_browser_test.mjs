@@ -164,6 +164,58 @@ async function clickMeasure(tab, index, shift = false) {
   if (shift) await tab.keyboard.up('Shift');
 }
 
+// The text of one <part> of a MusicXML file.
+function partText(bytes, id) {
+  const text = bytes.toString();
+  const from = text.indexOf(`<part id="${id}">`);
+  return from < 0 ? '' : text.slice(from, text.indexOf('</part>', from));
+}
+
+// The quartet open with a run redone: back to the file as read, the marks
+// put over the second violin from the keyboard, and the file downloaded
+// against fxhost run --part 2.
+async function partChosen(tab, downloads, corpusName, original, tmp) {
+  const labels = await tab.$$eval('#part option', (options) => options.map((o) => o.textContent));
+  check(!(await tab.$eval('#part-choice', (e) => e.hidden)) &&
+    labels.join('|') === '1 Violin (P1)|2 Violin (P2)|3 Viola|4 Violoncello',
+  'the parts are offered by number and name, the id only where names repeat', labels.join('|'));
+  await tab.click('#undo');
+  await waitStatus(tab, /^Undone/);
+  await tab.focus('#part');
+  await tab.keyboard.press('ArrowDown');
+  check(await tab.$eval('#part', (e) => e.value) === '1', 'the part is chosen from the keyboard');
+  await tab.screenshot({ path: path.join(outDir, '8-part-chosen.png') });
+  await tab.click('#run');
+  await tab.waitForSelector('#dialog-layer:not([hidden]) #dialog [data-id="10"]');
+  await accelerandoInDialog(tab, '80', '100');
+  await waitStatus(tab, /^Done/);
+  // The status comes before the score is engraved again with the marks.
+  await tab.waitForFunction(() => [...document.querySelectorAll('#score g.tempo')].some((g) => g.textContent.includes('accel.')));
+  await tab.screenshot({ path: path.join(outDir, '9-part-2-result.png') });
+  const inPart2 = await downloaded(tab, downloads, 'musicxml', `${corpusName}.musicxml`);
+  const out = path.join(tmp, 'cli-part2.musicxml');
+  cli(['--score', corpusScore, '--part', '2', '--select', '#2-#4', '--start', 'q=80', '--stop', 'q=100',
+    '--after', 'next', '--out', out]);
+  check(existsSync(out) && inPart2.equals(readFileSync(out)),
+    'the MusicXML of a run over part 2 is what fxhost run --part 2 writes');
+  const tempos = (bytes, id) => (partText(bytes, id).match(/<sound[^>]* tempo=/g) || []).length;
+  check(tempos(original, 'P2') === 0 && tempos(inPart2, 'P2') > 0 && tempos(inPart2, 'P1') === tempos(original, 'P1'),
+    'the tempo directions went into part 2, none into part 1',
+    `P1 ${tempos(original, 'P1')} -> ${tempos(inPart2, 'P1')}, P2 ${tempos(original, 'P2')} -> ${tempos(inPart2, 'P2')}`);
+  check(await tab.$eval('#part', (e) => e.value) === '1', 'the part stays chosen after the run');
+  // The choice is the next run's: the file stays as this run wrote it.
+  await tab.focus('#part');
+  await tab.keyboard.press('ArrowDown');
+  check((await downloaded(tab, downloads, 'musicxml', `${corpusName}.musicxml`)).equals(inPart2),
+    'another part chosen after a run leaves its file as it wrote it');
+
+  // Another score opened: the top part again.
+  // Emptied first, so that the same file chosen again is a change.
+  await tab.$eval('#upload', (e) => { e.value = ''; });
+  await (await tab.$('#upload')).uploadFile(corpusScore);
+  await waitStatus(tab, /Click a measure/);
+  check(await tab.$eval('#part', (e) => e.value) === '0', 'a score opened starts with the top part');
+}
 
 async function page(server, tmp) {
   const browser = await puppeteer.launch({
@@ -186,6 +238,7 @@ async function page(server, tmp) {
     const count = await tab.$$eval('#score g.measure', (gs) => gs.length);
     check(count === 16, 'the demo is engraved, every measure', String(count));
     await tab.screenshot({ path: path.join(outDir, '1-demo.png') });
+    check(await tab.$eval('#part-choice', (e) => e.hidden), 'a score of one part offers no part to choose');
 
     // Measures 5 to 12 by clicking the engraved score.
     await clickMeasure(tab, 4);
@@ -328,6 +381,8 @@ async function page(server, tmp) {
     check(await tableText(tab) === tableAfterRun, 'redo gives the table of after the run');
     check((await downloaded(tab, downloads, 'musicxml', `${corpusName}.musicxml`)).equals(afterRun),
       'redo gives the MusicXML of after the run');
+
+    await partChosen(tab, downloads, corpusName, original, tmp);
     check(errors.length === 0, 'the page reports no script errors', errors.join('; '));
   } finally {
     await browser.close();

@@ -287,6 +287,8 @@ void Server::Routes(httplib::Server& http) {
     json forward{{"op", op}};
     if (op == "run") {
       forward["select"] = body.value("select", "");
+      // Passed as sent: the worker refuses a part that is not text.
+      if (body.contains("part")) forward["part"] = body["part"];
     } else if (op == "action") {
       forward["actions"] = body.value("actions", "");
     } else if (op != "cancel" && op != "engraving" && op != "undo" && op != "redo") {

@@ -107,7 +107,7 @@ class Worker {
     const std::string op = request["op"].get<std::string>();
     if (op == "open") return Open(Text(request, "path"), Text(request, "name"));
     if (!context_.Score().document) return Error("no score is open");
-    if (op == "run") return Run(Text(request, "select"));
+    if (op == "run") return RunRequest(request);
     if (op == "score") return Score(Text(request, "format"));
     if (op == "engraving") return Engraving();
     if (op == "undo" || op == "redo") return Step(op);
@@ -143,8 +143,36 @@ class Worker {
                 {"musicxml", score.source != nullptr},
                 {"warnings", Lines(ErrText())},
                 {"records", RowsJson(ListTempoRecords(*score.document), score.numbers)},
+                {"parts", PartsJson(score)},
                 {"canUndo", context_.CanUndo()},
                 {"canRedo", context_.CanRedo()}};
+  }
+
+  // What the page needs to offer the parts by name: a score read from
+  // anything but MusicXML has none.
+  static json PartsJson(const OpenScore& score) {
+    json parts = json::array();
+    if (score.source == nullptr) return parts;
+    for (const ScorePart& part : score.source->Parts())
+      parts.push_back(json{{"id", part.id}, {"name", part.name}, {"shown", part.shown}});
+    return parts;
+  }
+
+  // A part given as a number is as good as its digits; anything else that is
+  // not text is refused rather than taken for the top part.
+  json RunRequest(const json& request) {
+    std::string part;
+    if (request.contains("part") && !request["part"].is_null()) {
+      const json& given = request["part"];
+      if (given.is_string()) {
+        part = given.get<std::string>();
+      } else if (given.is_number_unsigned()) {
+        part = std::to_string(given.get<std::uint64_t>());
+      } else {
+        return Error("\"part\" is a part's id, number or name, not " + std::string(given.type_name()));
+      }
+    }
+    return Run(Text(request, "select"), part);
   }
 
   // The score as it was before the last run (undo) or after the last run
@@ -166,10 +194,11 @@ class Worker {
                 {"canRedo", context_.CanRedo()}};
   }
 
-  json Run(const std::string& select) {
+  json Run(const std::string& select, const std::string& part) {
     const OpenScore& score = context_.Score();
     RunOptions options;
     options.select = select;
+    options.part = part;
     const Result<std::optional<EREGION>> region =
         ParseSelection(select.empty() ? "#1-#" + std::to_string(score.document->MeasureCount()) : select,
                        *score.document, score.numbers, score.beatLengths);
