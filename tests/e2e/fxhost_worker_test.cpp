@@ -152,6 +152,13 @@ TEST_F(FxhostWorker, OpenedListsTheParts) {
   ASSERT_EQ(demo.size(), 1u);
   ASSERT_EQ(demo[0]["event"], "opened") << demo[0];
   EXPECT_EQ(demo[0]["parts"], json::array());
+  // Asked for again after the quartet, the demo is what opens, not the quartet under its name.
+  const std::vector<json> again = Worker({kOpenCorpus, {{"op", "open"}}});
+  ASSERT_EQ(again.size(), 2u);
+  EXPECT_EQ(again[1]["name"], "the demo score");
+  EXPECT_EQ(again[1]["parts"], json::array());
+  EXPECT_EQ(again[1]["measures"], demo[0]["measures"]);
+  EXPECT_EQ(again[1]["musicxml"], false);
 }
 
 // A run with "part" writes its marks where fxhost run --part does, and the

@@ -264,6 +264,13 @@ Status RunContext::Open(const RunOptions& options) {
   return {};
 }
 
+void RunContext::CloseScore() {
+  SetCurrentDocument(nullptr);
+  score_ = OpenScore{};
+  history_.Clear();
+  written_choices_ = ScoreWriteChoices{};
+}
+
 Result<std::optional<EREGION>> RunContext::SelectRegion(const RunOptions& options) {
   Document& score = *score_.document;
   const std::string text =

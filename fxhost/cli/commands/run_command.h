@@ -63,6 +63,9 @@ class RunContext {
   // What reports and plot titles call the open score, where that is not its
   // path (the worker's uploads, kept under names of the server's own).
   void NameScore(std::string name) { score_.name = std::move(name); }
+  // Forgets the open score and its runs: the next run without --score opens
+  // the demo score afresh instead of going on with the one open.
+  void CloseScore();
   // Takes back the last run that changed the score (puts back the last one
   // taken back), since the score was opened; false when there is none.
   bool Undo() { return Step(true); }

@@ -128,7 +128,9 @@ class Worker {
     RunOptions options;
     options.score = chosen;
     options.select = "none";
-    // A score of the same path would not be read again.
+    // A score of the same path would not be read again, nor the demo while
+    // another is open.
+    if (chosen.empty()) context_.CloseScore();
     path_ = chosen;
     name_ = path.empty() ? (options_.score.empty() ? "the demo score" : options_.score) : name;
     if (context_.Select(options) != kExitSuccess) return Error(ErrText());
