@@ -187,6 +187,12 @@ std::vector<HostileCase> Cases() {
       {"RepeatedAttribute", "a.musicxml",
        [] { return Score(Measure("1", Divisions("1") + "\n<sound tempo=\"60\" tempo=\"200\"/>" + Note(4))); },
        2, "line 4: <sound> gives the attribute tempo twice", ""},
+      {"RepeatedAttributeOfTheRoot", "a.musicxml",
+       [] {
+         std::string text = Simple();
+         return text.replace(text.find("version=\"4.0\""), 0, "version=\"3.1\" ");
+       },
+       2, "line 2: <score-partwise> gives the attribute version twice", ""},
       {"DecimalPastSixtyFourBits", "a.musicxml",
        [] { return Score(Measure("1", Divisions("0.0000000000000000123") + Note(4))); }, 2,
        "line 3 (part P1, measure 1): divisions \"0.0000000000000000123\": a quarter must have a positive "

@@ -546,27 +546,30 @@ std::optional<Refusal> CheckWellFormed(const SourceScore& s) {
                      "text after the root element"};
     }
   }
-  std::vector<std::string_view> names;
-  pugi::xml_node node = s.tree.document_element();
-  while (node) {
-    if (node.first_attribute() && node.first_attribute().next_attribute()) {
+  // The walk stays inside the tree library; only elements with two or more
+  // attributes are looked at here.
+  struct TwiceFinder : pugi::xml_tree_walker {
+    std::vector<std::string_view> names;
+    pugi::xml_node node;
+    std::string_view twice;
+    bool for_each(pugi::xml_node& visited) override {
+      const pugi::xml_attribute first = visited.first_attribute();
+      if (!first || !first.next_attribute()) return true;
       names.clear();
-      for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
-        names.emplace_back(a.name());
+      for (pugi::xml_attribute a = first; a; a = a.next_attribute()) names.emplace_back(a.name());
       std::sort(names.begin(), names.end());
-      if (const auto twice = std::adjacent_find(names.begin(), names.end()); twice != names.end()) {
-        return Refusal{s.Line(s.ElementOffset(node)), "<" + TerminalExcerpt(node.name()) +
-                                                          "> gives the attribute " + TerminalExcerpt(*twice) +
-                                                          " twice"};
-      }
+      const auto found = std::adjacent_find(names.begin(), names.end());
+      if (found == names.end()) return true;
+      node = visited;
+      twice = *found;
+      return false;
     }
-    // Depth first, in document order, without recursion.
-    if (pugi::xml_node child = node.first_child()) {
-      node = child;
-      continue;
-    }
-    while (node && !node.next_sibling()) node = node.parent();
-    if (node) node = node.next_sibling();
+  } finder;
+  pugi::xml_node top = s.tree.document_element();
+  if (!finder.for_each(top) || !top.traverse(finder)) {
+    return Refusal{s.Line(s.ElementOffset(finder.node)), "<" + TerminalExcerpt(finder.node.name()) +
+                                                             "> gives the attribute " +
+                                                             TerminalExcerpt(finder.twice) + " twice"};
   }
   return std::nullopt;
 }
